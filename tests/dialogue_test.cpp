@@ -1,0 +1,167 @@
+// What a user types and the card that comes back, through pipes.
+
+#include "run_datacard.h"
+
+#include "table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using datacard_test::Options;
+using datacard_test::run_datacard;
+
+// Piped input shows no echo, so both prompts and the second banner share a line.
+const std::string head =
+    "---------Program By---------\n"
+    "---------Welcome eveone.--------\n"
+    "Input No. : Input Your Name : ";
+
+std::string card(const std::string& number, const std::string& name)
+{
+    return head +
+           "---------Program By---------\n"
+           "Your No. " + number + "\n"
+           "Your Name : " + name + "\n"
+           " GoodYour Age : 0\n"
+           "Your High : 0.000000\n"
+           "Your Weight : 0.000000\n"
+           "--------------------";
+}
+
+TEST(Dialogue, OrdinaryAnswersGiveTheWholeCardByteForByte)
+{
+    const auto r = run_datacard("7\nAnn\n");
+    EXPECT_EQ(r.out,
+              "---------Program By---------\n"
+              "---------Welcome eveone.--------\n"
+              "Input No. : Input Your Name : ---------Program By---------\n"
+              "Your No. 7\n"
+              "Your Name : Ann\n"
+              " GoodYour Age : 0\n"
+              "Your High : 0.000000\n"
+              "Your Weight : 0.000000\n"
+              "--------------------");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_EQ(r.signal, 0);
+}
+
+struct Row {
+    const char* behaviour;
+    std::string input;
+    std::string number;  // as the card shows it
+    std::string name;    // as the card shows it
+};
+
+std::ostream& operator<<(std::ostream& os, const Row& row) { return os << row.behaviour; }
+
+class Answers : public testing::TestWithParam<Row> {};
+
+TEST_P(Answers, CardShowsNumberAndName)
+{
+    const Row& row = GetParam();
+    const auto r = run_datacard(row.input);
+    EXPECT_EQ(r.out, card(row.number, row.name));
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_EQ(r.signal, 0);
+}
+
+const std::string thirty(30, 'n');
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogue, Answers,
+    testing::Values(
+        Row{"ordinary_answers", "7\nAnn\n", "7", "Ann"},
+        Row{"a_blank_inside_the_name_keeps_only_the_first_word", "7\nAnn Lee\n", "7", "Ann"},
+        Row{"both_answers_on_one_line", "7 Ann\n", "7", "Ann"},
+        Row{"digits_then_letters_split_into_number_and_name", "12abc\n", "12", "abc"},
+        Row{"letters_first_leave_the_number_at_zero_and_become_the_name", "abc\n", "0", "abc"},
+        Row{"a_sign_before_letters_is_lost", "-abc\n", "0", "abc"},
+        Row{"a_sign_then_a_blank_is_no_number", "- 5\n", "0", "5"},
+        Row{"a_lone_sign_at_end_of_input", "-", "0", ""},
+        Row{"leading_blank_lines_and_blanks_are_skipped", "\n\n   \t7\n\n  Ann\n", "7", "Ann"},
+        Row{"every_kind_of_white_space_is_skipped", " \t\n\v\f\r7 \t\n\v\f\rAnn\v", "7", "Ann"},
+        Row{"a_negative_number_keeps_its_sign", "-5\nAnn\n", "-5", "Ann"},
+        Row{"a_plus_sign_is_accepted_and_not_shown", "+5\nAnn\n", "5", "Ann"},
+        Row{"minus_zero_is_zero", "-0\nAnn\n", "0", "Ann"},
+        Row{"leading_zeros_do_not_count_toward_overflow",
+            "000000000000000000000000000042 Ann", "42", "Ann"},
+        Row{"end_of_input_at_the_number_prompt", "", "0", ""},
+        Row{"only_white_space_at_the_number_prompt", " \n\t\n", "0", ""},
+        Row{"end_of_input_at_the_name_prompt", "7\n", "7", ""},
+        Row{"end_of_input_right_after_the_digits", "7", "7", ""},
+        Row{"a_name_without_a_final_line_break", "7\nAnn", "7", "Ann"},
+        Row{"windows_line_endings", "7\r\nAnn\r\n", "7", "Ann"},
+        Row{"bytes_above_127_are_kept_as_they_are", "7\n\xc3\xa9mile\xff\n", "7",
+            "\xc3\xa9mile\xff"},
+        Row{"a_name_of_exactly_the_capacity_less_one_is_kept_whole", "7\n" + thirty + "\n",
+            "7", thirty},
+        Row{"a_word_one_byte_too_long_keeps_its_first_bytes", "7\n" + thirty + "X\n", "7",
+            thirty},
+        Row{"an_over_long_word_keeps_its_first_bytes",
+            "7\n" + thirty + std::string(100000, 'X') + "\n", "7", thirty},
+        Row{"the_largest_int", "2147483647 Ann", "2147483647", "Ann"},
+        Row{"one_past_the_largest_int_saturates", "2147483648 Ann", "2147483647", "Ann"},
+        Row{"far_past_the_largest_int_saturates", "99999999999999999999999 Ann", "2147483647",
+            "Ann"},
+        Row{"the_smallest_int", "-2147483648 Ann", "-2147483648", "Ann"},
+        Row{"one_past_the_smallest_int_saturates", "-2147483649 Ann", "-2147483648", "Ann"},
+        Row{"far_past_the_smallest_int_saturates", "-99999999999999999999999 Ann",
+            "-2147483648", "Ann"},
+        Row{"a_million_digits_are_all_consumed_before_the_name",
+            std::string(1000000, '9') + "Ann", "2147483647", "Ann"}),
+    datacard_test::ByBehaviour());
+
+// A NUL byte cannot be passed as a C string: the word stored holds it, and the
+// card shows the name up to it.
+TEST(Dialogue, NulByteInsideTheNameEndsWhatTheCardShows)
+{
+    const auto r = run_datacard(std::string("7 An\0n\n", 7));
+    EXPECT_EQ(r.out, card("7", "An"));
+    EXPECT_EQ(r.exit_status, 0);
+}
+
+// Only the number and one word are ever read: the program must finish while
+// the rest of the input is still to come, not wait for end of input.
+TEST(Dialogue, DoesNotWaitForInputBeyondTheName)
+{
+    struct Case {
+        const char* input;
+        const char* number;
+        const char* name;
+    };
+    for (const Case& c : {Case{"7\nAnn Lee\nmore\n", "7", "Ann"},
+                          Case{"7 Ann\n", "7", "Ann"},
+                          Case{"12abc\n", "12", "abc"},
+                          Case{"abc\n", "0", "abc"}}) {
+        SCOPED_TRACE(c.input);
+        Options options;
+        options.hold_input_open = true;
+        const auto r = run_datacard(c.input, options);
+        EXPECT_FALSE(r.timed_out);
+        EXPECT_EQ(r.out, card(c.number, c.name));
+        EXPECT_EQ(r.exit_status, 0);
+    }
+}
+
+TEST(Dialogue, CommandLineArgumentsHaveNoEffect)
+{
+    for (const auto& args : {std::vector<std::string>{"--help"},
+                             std::vector<std::string>{"-x", "Bob", "42"},
+                             std::vector<std::string>{"--version"}}) {
+        SCOPED_TRACE(args.front());
+        Options options;
+        options.args = args;
+        const auto r = run_datacard("7 Ann\n", options);
+        EXPECT_EQ(r.out, card("7", "Ann"));
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.exit_status, 0);
+    }
+}
+
+}  // namespace

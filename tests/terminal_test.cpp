@@ -1,0 +1,192 @@
+// What a person at a terminal sees: each prompt stands on screen while the
+// program waits, the terminal echoes the answers, and the card follows.
+
+#include "table.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The program on the far side of a pseudo-terminal.
+class Terminal {
+public:
+    Terminal()
+    {
+        pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
+        if (pid_ == 0) {
+            signal(SIGPIPE, SIG_DFL);
+            execl(DATACARD_BIN, "datacard", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~Terminal()
+    {
+        if (pid_ > 0 && !reaped_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (master_ >= 0)
+            close(master_);
+    }
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    const std::string& screen() const { return screen_; }
+
+    // Reads until the screen ends with `text`; false if it does not within the
+    // guard interval, which is what a prompt left in a buffer looks like.
+    bool shows_at_end(const std::string& text)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!ends_with(text)) {
+            if (std::chrono::steady_clock::now() > deadline || !read_some(100ms))
+                if (std::chrono::steady_clock::now() > deadline || eof_)
+                    return false;
+        }
+        return true;
+    }
+
+    // The program is still running, blocked, and prints nothing more.
+    bool waits_for_input()
+    {
+        if (read_some(300ms))
+            return false;
+        if (waitpid(pid_, nullptr, WNOHANG) != 0)
+            return false;
+        std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+        std::string pid, comm, state;
+        stat >> pid >> comm >> state;
+        return state == "S";
+    }
+
+    void type(const std::string& keys)
+    {
+        ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    }
+
+    // Reads everything up to the program's exit and returns its wait status.
+    int finish()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!eof_ && std::chrono::steady_clock::now() < deadline)
+            read_some(100ms);
+        int status = -1;
+        if (!eof_)
+            kill(pid_, SIGKILL);
+        waitpid(pid_, &status, 0);
+        reaped_ = true;
+        return status;
+    }
+
+private:
+    bool ends_with(const std::string& text) const
+    {
+        return screen_.size() >= text.size() &&
+               screen_.compare(screen_.size() - text.size(), text.size(), text) == 0;
+    }
+
+    // True if anything arrived within `wait`.
+    bool read_some(std::chrono::milliseconds wait)
+    {
+        if (eof_)
+            return false;
+        pollfd p{master_, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(wait.count())) <= 0)
+            return false;
+        char buf[4096];
+        ssize_t n = read(master_, buf, sizeof buf);
+        if (n > 0) {
+            screen_.append(buf, static_cast<std::size_t>(n));
+            return true;
+        }
+        // Linux reports the slave side's last close as EIO.
+        if (n == 0 || errno == EIO)
+            eof_ = true;
+        return false;
+    }
+
+    int master_ = -1;
+    pid_t pid_ = -1;
+    bool reaped_ = false;
+    bool eof_ = false;
+    std::string screen_;
+};
+
+struct Row {
+    const char* behaviour;
+    // What is typed at each prompt the program stops at, in order.
+    std::vector<std::string> keys;
+    std::string screen;  // everything on screen at the end
+};
+
+std::ostream& operator<<(std::ostream& os, const Row& row) { return os << row.behaviour; }
+
+class AtTheTerminal : public testing::TestWithParam<Row> {};
+
+TEST_P(AtTheTerminal, PromptsWaitAndTheCardFollows)
+{
+    const Row& row = GetParam();
+    const std::vector<std::string> prompts{"Input No. : ", "Input Your Name : "};
+    Terminal t;
+    ASSERT_TRUE(t.started());
+    for (std::size_t i = 0; i < row.keys.size(); ++i) {
+        ASSERT_TRUE(t.shows_at_end(prompts.at(i))) << "screen so far:\n" << t.screen();
+        ASSERT_TRUE(t.waits_for_input()) << "screen so far:\n" << t.screen();
+        t.type(row.keys[i]);
+    }
+    const int status = t.finish();
+    EXPECT_EQ(t.screen(), row.screen);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+const std::string banners =
+    "---------Program By---------\r\n"
+    "---------Welcome eveone.--------\r\n";
+
+std::string card(const std::string& number, const std::string& name)
+{
+    return "---------Program By---------\r\n"
+           "Your No. " + number + "\r\n"
+           "Your Name : " + name + "\r\n"
+           " GoodYour Age : 0\r\n"
+           "Your High : 0.000000\r\n"
+           "Your Weight : 0.000000\r\n"
+           "--------------------";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminal, AtTheTerminal,
+    testing::Values(
+        Row{"one_answer_per_prompt", {"7\n", "Ann\n"},
+            banners + "Input No. : 7\r\nInput Your Name : Ann\r\n" + card("7", "Ann")},
+        Row{"only_the_first_word_of_the_name", {"-5\n", "Ann Lee\n"},
+            banners + "Input No. : -5\r\nInput Your Name : Ann Lee\r\n" + card("-5", "Ann")},
+        // The name is already there, so the name prompt is shown but not waited at.
+        Row{"both_answers_on_one_line", {"7 Ann\n"},
+            banners + "Input No. : 7 Ann\r\nInput Your Name : " + card("7", "Ann")},
+        Row{"letters_at_the_number_prompt", {"abc\n"},
+            banners + "Input No. : abc\r\nInput Your Name : " + card("0", "abc")},
+        // End of input (Ctrl-D on an empty line) ends both reads.
+        Row{"end_of_input_at_the_number_prompt", {"\x04"},
+            banners + "Input No. : Input Your Name : " + card("0", "")},
+        Row{"end_of_input_at_the_name_prompt", {"7\n", "\x04"},
+            banners + "Input No. : 7\r\nInput Your Name : " + card("7", "")}),
+    datacard_test::ByBehaviour());
+
+}  // namespace
