@@ -1,7 +1,7 @@
 // What a user types and the card that comes back, through pipes.
 
+#include "expected.h"
 #include "run_datacard.h"
-
 #include "table.h"
 
 #include <gtest/gtest.h>
@@ -12,25 +12,8 @@
 namespace {
 
 using datacard_test::Options;
+using datacard_test::piped_card;
 using datacard_test::run_datacard;
-
-// Piped input shows no echo, so both prompts and the second banner share a line.
-const std::string head =
-    "---------Program By---------\n"
-    "---------Welcome eveone.--------\n"
-    "Input No. : Input Your Name : ";
-
-std::string card(const std::string& number, const std::string& name)
-{
-    return head +
-           "---------Program By---------\n"
-           "Your No. " + number + "\n"
-           "Your Name : " + name + "\n"
-           " GoodYour Age : 0\n"
-           "Your High : 0.000000\n"
-           "Your Weight : 0.000000\n"
-           "--------------------";
-}
 
 TEST(Dialogue, OrdinaryAnswersGiveTheWholeCardByteForByte)
 {
@@ -65,7 +48,7 @@ TEST_P(Answers, CardShowsNumberAndName)
 {
     const Row& row = GetParam();
     const auto r = run_datacard(row.input);
-    EXPECT_EQ(r.out, card(row.number, row.name));
+    EXPECT_EQ(r.out, piped_card(row.number, row.name));
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.exit_status, 0);
     EXPECT_EQ(r.signal, 0);
@@ -122,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Dialogue, NulByteInsideTheNameEndsWhatTheCardShows)
 {
     const auto r = run_datacard(std::string("7 An\0n\n", 7));
-    EXPECT_EQ(r.out, card("7", "An"));
+    EXPECT_EQ(r.out, piped_card("7", "An"));
     EXPECT_EQ(r.exit_status, 0);
 }
 
@@ -144,7 +127,7 @@ TEST(Dialogue, DoesNotWaitForInputBeyondTheName)
         options.hold_input_open = true;
         const auto r = run_datacard(c.input, options);
         EXPECT_FALSE(r.timed_out);
-        EXPECT_EQ(r.out, card(c.number, c.name));
+        EXPECT_EQ(r.out, piped_card(c.number, c.name));
         EXPECT_EQ(r.exit_status, 0);
     }
 }
@@ -158,7 +141,7 @@ TEST(Dialogue, CommandLineArgumentsHaveNoEffect)
         Options options;
         options.args = args;
         const auto r = run_datacard("7 Ann\n", options);
-        EXPECT_EQ(r.out, card("7", "Ann"));
+        EXPECT_EQ(r.out, piped_card("7", "Ann"));
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.exit_status, 0);
     }

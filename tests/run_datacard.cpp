@@ -1,6 +1,7 @@
 #include "run_datacard.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -10,6 +11,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,13 +48,14 @@ struct Pipe {
 };
 
 // Only async-signal-safe calls between fork and exec.
-[[noreturn]] void exec_child(Pipe& in, Pipe& out, Pipe& err, Output output, char* const argv[])
+[[noreturn]] void exec_child(Pipe& in, Pipe& out, Pipe& err, const Options& options,
+                             int file, char* const argv[])
 {
     // The test ignores SIGPIPE for itself; the program must get the default.
     signal(SIGPIPE, SIG_DFL);
     if (dup2(in.fd[0], 0) < 0 || dup2(err.fd[1], 2) < 0)
         _exit(126);
-    switch (output) {
+    switch (options.output) {
     case Output::Pipe:
         if (dup2(out.fd[1], 1) < 0)
             _exit(126);
@@ -67,6 +70,14 @@ struct Pipe {
     case Output::Closed:
         close(1);
         break;
+    case Output::LimitedFile: {
+        // Ignored, the signal leaves the program a failing write to report.
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{options.file_limit, options.file_limit};
+        if (dup2(file, 1) < 0 || setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(126);
+        break;
+    }
     }
     execv(DATACARD_BIN, argv);
     _exit(127);
@@ -87,11 +98,20 @@ Outcome run_datacard(const std::string& input, const Options& options)
         argv.push_back(a.data());
     argv.push_back(nullptr);
 
+    int file = -1;
+    if (options.output == Output::LimitedFile) {
+        char path[] = "/tmp/datacard-out-XXXXXX";
+        file = mkostemp(path, O_CLOEXEC);
+        if (file < 0)
+            fail("mkostemp");
+        unlink(path);
+    }
+
     pid_t pid = fork();
     if (pid < 0)
         fail("fork");
     if (pid == 0)
-        exec_child(in, out, err, options.output, argv.data());
+        exec_child(in, out, err, options, file, argv.data());
 
     in.close_end(0);
     out.close_end(1);
@@ -170,6 +190,13 @@ Outcome run_datacard(const std::string& input, const Options& options)
     while (waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR)
             fail("waitpid");
+    }
+    if (file >= 0) {
+        char buf[4096];
+        ssize_t n;
+        while ((n = pread(file, buf, sizeof buf, static_cast<off_t>(result.out.size()))) > 0)
+            result.out.append(buf, static_cast<std::size_t>(n));
+        close(file);
     }
     if (WIFEXITED(status))
         result.exit_status = WEXITSTATUS(status);

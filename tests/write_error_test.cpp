@@ -1,7 +1,7 @@
 // A card that cannot be written must not be reported as success.
 
+#include "expected.h"
 #include "run_datacard.h"
-
 #include "table.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +16,14 @@ using datacard_test::Options;
 using datacard_test::Output;
 using datacard_test::run_datacard;
 
+const std::string card = datacard_test::piped_card("7", "Ann");
+
 struct Row {
     const char* behaviour;
     Output output;
     int reason;  // the errno the failing write reports
     std::string input;
+    std::size_t file_limit = 0;
 };
 
 std::ostream& operator<<(std::ostream& os, const Row& row) { return os << row.behaviour; }
@@ -32,10 +35,15 @@ TEST_P(WriteError, ReportedOnStandardErrorWithStatusOne)
     const Row& row = GetParam();
     Options options;
     options.output = row.output;
+    options.file_limit = row.file_limit;
     const auto r = run_datacard(row.input, options);
     EXPECT_EQ(r.err, std::string("datacard: write error: ") + std::strerror(row.reason) + "\n");
     EXPECT_EQ(r.exit_status, 1);
     EXPECT_EQ(r.signal, 0);
+    if (row.output == Output::LimitedFile) {
+        // Everything up to the limit arrived, in order.
+        EXPECT_EQ(r.out, card.substr(0, row.file_limit));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -44,7 +52,15 @@ INSTANTIATE_TEST_SUITE_P(
                     Row{"disk_full_with_failed_reads", Output::DevFull, ENOSPC, ""},
                     Row{"closed_standard_output", Output::Closed, EBADF, "7\nAnn\n"},
                     Row{"closed_standard_output_with_failed_reads", Output::Closed, EBADF,
-                        "abc"}),
+                        "abc"},
+                    Row{"file_full_from_the_start", Output::LimitedFile, EFBIG, "7\nAnn\n", 0},
+                    // Each flush of the run is the one that fails in turn.
+                    Row{"file_full_after_the_number_prompt", Output::LimitedFile, EFBIG,
+                        "7\nAnn\n", 74},
+                    Row{"file_full_after_the_name_prompt", Output::LimitedFile, EFBIG,
+                        "7\nAnn\n", 92},
+                    Row{"file_full_one_byte_before_the_end_of_the_card", Output::LimitedFile,
+                        EFBIG, "7\nAnn\n", 229}),
     datacard_test::ByBehaviour());
 
 }  // namespace
