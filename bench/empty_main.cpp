@@ -1,0 +1,2 @@
+// The floor for start-up cost: a program that does nothing, built like datacard.
+int main() {}
