@@ -54,9 +54,9 @@ public:
     {
         const auto deadline = std::chrono::steady_clock::now() + 10s;
         while (!ends_with(text)) {
-            if (std::chrono::steady_clock::now() > deadline || !read_some(100ms))
-                if (std::chrono::steady_clock::now() > deadline || eof_)
-                    return false;
+            if (eof_ || std::chrono::steady_clock::now() > deadline)
+                return false;
+            read_some(100ms);
         }
         return true;
     }
