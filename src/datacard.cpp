@@ -20,14 +20,14 @@ int main()
     // together with its reason.
     static char outbuf[BUFSIZ];
     std::setvbuf(stdout, outbuf, _IOFBF, sizeof outbuf);
-    int werr = 0;
+    int werr = 0;  // the first write failure's reason
 
     std::puts("---------Program By---------");
     std::puts("---------Welcome eveone.--------");
     std::printf("Input No. : ");
 
     // The prompt must stand on screen while the user types.
-    if (std::fflush(stdout) == EOF && werr == 0)
+    if (std::fflush(stdout) == EOF)
         werr = errno;
 
     // Read by hand rather than with "%d": the library's conversion is undefined
