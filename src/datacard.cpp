@@ -33,6 +33,8 @@ int main()
     // Read by hand rather than with "%d": the library's conversion is undefined
     // on overflow and keeps every digit in memory. This one takes any number of
     // digits in constant space and saturates at the ends of the int range.
+    // Unlocked reads: there is one thread, and the loops may see hundreds of
+    // megabytes of blanks or digits.
     {
         int c = getc_unlocked(stdin);
         while (c == ' ' || (c >= '\t' && c <= '\r'))
