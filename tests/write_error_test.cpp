@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -17,6 +18,10 @@ using datacard_test::Output;
 using datacard_test::run_datacard;
 
 const std::string card = datacard_test::piped_card("7", "Ann");
+// Where each flush of the run ends: after the number prompt, after the name
+// prompt, and at the end of the card.
+const std::size_t number_prompt_end = card.find("Input Your Name : ");
+const std::size_t name_prompt_end = number_prompt_end + std::string("Input Your Name : ").size();
 
 struct Row {
     const char* behaviour;
@@ -56,11 +61,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Row{"file_full_from_the_start", Output::LimitedFile, EFBIG, "7\nAnn\n", 0},
                     // Each flush of the run is the one that fails in turn.
                     Row{"file_full_after_the_number_prompt", Output::LimitedFile, EFBIG,
-                        "7\nAnn\n", 74},
+                        "7\nAnn\n", number_prompt_end},
                     Row{"file_full_after_the_name_prompt", Output::LimitedFile, EFBIG,
-                        "7\nAnn\n", 92},
+                        "7\nAnn\n", name_prompt_end},
                     Row{"file_full_one_byte_before_the_end_of_the_card", Output::LimitedFile,
-                        EFBIG, "7\nAnn\n", 229}),
+                        EFBIG, "7\nAnn\n", card.size() - 1}),
     datacard_test::ByBehaviour());
 
 }  // namespace
