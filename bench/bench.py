@@ -13,12 +13,14 @@ import re
 import subprocess
 import sys
 import tempfile
-import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.join(ROOT, "build", "bench")
-RUNS = 5
+DATACARD = os.path.join(BUILD, "datacard")
+EMPTY_MAIN = os.path.join(BUILD, "bench", "bench_empty_main")
+SCANF_SKIP = os.path.join(BUILD, "bench", "bench_scanf_skip")
 PEAK_RSS = os.path.join(BUILD, "bench", "bench_peak_rss")
+RUNS = 5
 CHUNK = 1 << 20
 
 
@@ -71,16 +73,13 @@ def main():
     mib = int(sys.argv[1]) if len(sys.argv) > 1 else 256
     size = mib << 20
     build()
-    datacard = os.path.join(BUILD, "datacard")
-    empty = os.path.join(BUILD, "bench", "bench_empty_main")
-    skip = os.path.join(BUILD, "bench", "bench_scanf_skip")
 
     with tempfile.TemporaryDirectory(prefix="datacard-bench-") as tmp:
         typical = os.path.join(tmp, "typical")
         write_input(typical, b"7\nAnn\n", b"", 0, b"")
 
-        base_ins = instructions(empty, typical)
-        card_ins = instructions(datacard, typical)
+        base_ins = instructions(EMPTY_MAIN, typical)
+        card_ins = instructions(DATACARD, typical)
         print("start-up, instructions for a two-line run (callgrind):")
         print(f"  empty main              {base_ins:>12,}")
         print(f"  datacard                {card_ins:>12,}   ratio {card_ins / base_ins:.3f}"
@@ -94,8 +93,8 @@ def main():
         for _, file, head, fill, count, tail in shapes:
             write_input(os.path.join(tmp, file), head, fill, count, tail)
 
-        ref_time, ref_peak = measure(skip, os.path.join(tmp, "blanks"))
-        base_time, base_peak = measure(datacard, typical)
+        ref_time, ref_peak = measure(SCANF_SKIP, os.path.join(tmp, "blanks"))
+        base_time, base_peak = measure(DATACARD, typical)
         print()
         print(f"reference: scanf(\" \") skipping {mib} MiB of blanks: "
               f"{ref_time:.3f} s, peak {ref_peak / 1024:.2f} MiB")
@@ -103,7 +102,7 @@ def main():
         print()
         print(f"{'shape':<42}{'time':>9}{'x ref':>8}{'peak MiB':>10}{'+ MiB':>8}")
         for label, file, *_ in shapes:
-            t, peak = measure(datacard, os.path.join(tmp, file))
+            t, peak = measure(DATACARD, os.path.join(tmp, file))
             print(f"{label:<42}{t:>8.3f}s{t / ref_time:>8.2f}{peak / 1024:>10.2f}"
                   f"{(peak - base_peak) / 1024:>8.2f}")
         print("goals: x ref <= 1.50, + MiB <= 1.00")
