@@ -19,7 +19,8 @@ int main()
     // descriptor only at the flushes below, where a failure can be caught
     // together with its reason.
     static char outbuf[BUFSIZ];
-    std::setvbuf(stdout, outbuf, _IOFBF, sizeof outbuf);
+    // Cannot fail: the mode is a valid one and nothing has been written yet.
+    (void)std::setvbuf(stdout, outbuf, _IOFBF, sizeof outbuf);
     int werr = 0;  // the first write failure's reason
 
     std::puts("---------Program By---------");
@@ -27,8 +28,9 @@ int main()
     std::printf("Input No. : ");
 
     // The prompt must stand on screen while the user types.
-    if (std::fflush(stdout) == EOF)
+    if (std::fflush(stdout) == EOF) {
         werr = errno;
+    }
 
     // Read by hand rather than with "%d": the library's conversion is undefined
     // on overflow and keeps every digit in memory. This one takes any number of
@@ -37,8 +39,9 @@ int main()
     // megabytes of blanks or digits.
     {
         int c = getc_unlocked(stdin);
-        while (c == ' ' || (c >= '\t' && c <= '\r'))
+        while (c == ' ' || (c >= '\t' && c <= '\r')) {
             c = getc_unlocked(stdin);
+        }
         bool neg = false;
         if (c == '-' || c == '+') {
             neg = c == '-';
@@ -47,29 +50,35 @@ int main()
         if (c >= '0' && c <= '9') {
             // Once past INT_MAX the value is out of range whatever follows,
             // so it stops growing, but the digits are still consumed.
-            long long v = 0;
+            long long value = 0;
             while (c >= '0' && c <= '9') {
-                if (v <= INT_MAX)
-                    v = v * 10 + (c - '0');
+                if (value <= INT_MAX) {
+                    value = value * 10 + (c - '0');
+                }
                 c = getc_unlocked(stdin);
             }
-            if (neg)
-                no = v > -static_cast<long long>(INT_MIN) ? INT_MIN : static_cast<int>(-v);
-            else
-                no = v > INT_MAX ? INT_MAX : static_cast<int>(v);
+            if (neg) {
+                no = value > -static_cast<long long>(INT_MIN) ? INT_MIN : static_cast<int>(-value);
+            } else {
+                no = value > INT_MAX ? INT_MAX : static_cast<int>(value);
+            }
         }
-        // The character that ended the number belongs to the name.
-        if (c != EOF)
-            std::ungetc(c, stdin);
+        // The character that ended the number belongs to the name. One
+        // character of push-back after a read is always granted.
+        if (c != EOF) {
+            (void)std::ungetc(c, stdin);
+        }
     }
 
     std::printf("Input Your Name : ");
-    if (std::fflush(stdout) == EOF && werr == 0)
+    if (std::fflush(stdout) == EOF && werr == 0) {
         werr = errno;
+    }
 
     // The width keeps a long word inside the buffer; what does not fit stays unread.
     static_assert(sizeof name == 31, "the width in the format below is the capacity less one");
-    std::scanf("%30s", name);
+    // A failed read leaves the name empty, and the card shows it so.
+    (void)std::scanf("%30s", name);
 
     std::puts("---------Program By---------");
     std::printf("Your No. %d\n", no);
@@ -80,10 +89,12 @@ int main()
     std::printf("--------------------");
 
     // A card that could not be written must not end in success.
-    if (std::fclose(stdout) == EOF && werr == 0)
+    if (std::fclose(stdout) == EOF && werr == 0) {
         werr = errno;
+    }
     if (werr != 0) {
-        std::fprintf(stderr, "datacard: write error: %s\n", std::strerror(werr));
+        // If even this cannot be written, the exit status still tells.
+        (void)std::fprintf(stderr, "datacard: write error: %s\n", std::strerror(werr));
         return 1;
     }
     return 0;
