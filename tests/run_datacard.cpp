@@ -47,6 +47,30 @@ struct Pipe {
     }
 };
 
+// DATACARD_TEST_LAUNCHER, if set, is a command (words split at blanks) that
+// runs the program, such as a memory checker; whatever it reports on standard
+// error or through the exit status fails the test like the program's own.
+std::vector<std::string> launcher()
+{
+    std::vector<std::string> words;
+    const char* text = std::getenv("DATACARD_TEST_LAUNCHER");
+    if (text == nullptr)
+        return words;
+    std::string word;
+    for (const char* p = text;; ++p) {
+        if (*p == '\0' || *p == ' ' || *p == '\t') {
+            if (!word.empty())
+                words.push_back(word);
+            word.clear();
+            if (*p == '\0')
+                break;
+        } else {
+            word += *p;
+        }
+    }
+    return words;
+}
+
 // Only async-signal-safe calls between fork and exec.
 [[noreturn]] void exec_child(Pipe& in, Pipe& out, Pipe& err, const Options& options,
                              int file, char* const argv[])
@@ -79,7 +103,7 @@ struct Pipe {
         break;
     }
     }
-    execv(DATACARD_BIN, argv);
+    execvp(argv[0], argv);
     _exit(127);
 }
 
@@ -91,9 +115,10 @@ Outcome run_datacard(const std::string& input, const Options& options)
     Pipe in, out, err;
 
     // Built before fork: the child may not allocate.
-    std::string program = "datacard";
-    std::vector<std::string> arg_store = options.args;
-    std::vector<char*> argv{program.data()};
+    std::vector<std::string> arg_store = launcher();
+    arg_store.emplace_back(DATACARD_BIN);
+    arg_store.insert(arg_store.end(), options.args.begin(), options.args.end());
+    std::vector<char*> argv;
     for (std::string& a : arg_store)
         argv.push_back(a.data());
     argv.push_back(nullptr);
