@@ -6,6 +6,7 @@
 // are tried. A failure names the seed and the input's index, which replay it.
 // The inputs are dealt out to a few shards, which CTest runs side by side.
 
+#include "expected.h"
 #include "run_datacard.h"
 
 #include <gtest/gtest.h>
@@ -133,15 +134,12 @@ bool is_c_space(char c)
 // Returns what is wrong, or nothing.
 std::optional<std::string> card_fault(const std::string& out, const std::string& input)
 {
-    static const std::string head = "---------Program By---------\n"
-                                    "---------Welcome eveone.--------\n"
-                                    "Input No. : Input Your Name : "
-                                    "---------Program By---------\n"
-                                    "Your No. ";
-    static const std::string tail = "\n GoodYour Age : 0\n"
-                                    "Your High : 0.000000\n"
-                                    "Your Weight : 0.000000\n"
-                                    "--------------------";
+    // The card around the two answers, cut at two marks that stand for them.
+    static const std::string marked = datacard_test::piped_card("\x01", "\x02");
+    static const std::string head = marked.substr(0, marked.find('\x01'));
+    static const std::string name_label =
+        marked.substr(marked.find('\x01') + 1, marked.find('\x02') - marked.find('\x01') - 1);
+    static const std::string tail = marked.substr(marked.find('\x02') + 1);
     if (out.compare(0, head.size(), head) != 0)
         return "does not begin with the banners, the two prompts and the card's banner";
     if (out.size() < head.size() + tail.size() ||
@@ -149,7 +147,6 @@ std::optional<std::string> card_fault(const std::string& out, const std::string&
         return "does not end with zero age, height and weight and the twenty hyphens";
 
     const std::string middle = out.substr(head.size(), out.size() - head.size() - tail.size());
-    const std::string name_label = "\nYour Name : ";
     const auto label = middle.find(name_label);
     if (label == std::string::npos)
         return "no name line after the number line";

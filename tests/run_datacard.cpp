@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -56,18 +57,9 @@ std::vector<std::string> launcher()
     const char* text = std::getenv("DATACARD_TEST_LAUNCHER");
     if (text == nullptr)
         return words;
-    std::string word;
-    for (const char* p = text;; ++p) {
-        if (*p == '\0' || *p == ' ' || *p == '\t') {
-            if (!word.empty())
-                words.push_back(word);
-            word.clear();
-            if (*p == '\0')
-                break;
-        } else {
-            word += *p;
-        }
-    }
+    std::istringstream in(text);
+    for (std::string word; in >> word;)
+        words.push_back(word);
     return words;
 }
 
