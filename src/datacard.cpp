@@ -2,8 +2,28 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
+
+// The platform's edge, and all of it. The number read goes a character at a
+// time and may see hundreds of megabytes of blanks or digits; with one thread
+// the stream lock buys nothing, so the lock-free read is used where the C
+// library has one. And whether standard input is a terminal decides how it is
+// buffered (see main). Elsewhere the standard calls do, a little slower, and
+// every input is treated as a stream.
+#if defined(_WIN32)
+#include <io.h>
+static int read_char() { return _getc_nolock(stdin); }
+static bool input_is_terminal() { return _isatty(_fileno(stdin)) != 0; }
+#elif defined(__unix__) || defined(__APPLE__)
+#include <unistd.h>
+static int read_char() { return getc_unlocked(stdin); }
+static bool input_is_terminal() { return isatty(fileno(stdin)) != 0; }
+#else
+static int read_char() { return std::getc(stdin); }
+static bool input_is_terminal() { return false; }
+#endif
 
 // The card, in the order it is printed. Static storage starts them at zero;
 // age, height and weight are never asked for, so they always show zero.
@@ -21,7 +41,22 @@ int main()
     static char outbuf[BUFSIZ];
     // Cannot fail: the mode is a valid one and nothing has been written yet.
     (void)std::setvbuf(stdout, outbuf, _IOFBF, sizeof outbuf);
+
+    // A terminal hands over one line per read, but only as much of it as the
+    // buffer holds; the rest would stay queued after exit and reach the shell
+    // as a command. A buffer larger than any terminal line makes the rest of
+    // an answer line go with the program. Other input keeps the library's own
+    // buffering, so that a caller who asked for none (to leave what follows
+    // the name in a pipe) still gets none.
+    constexpr std::size_t terminal_line_max = 65536;
+    static char inbuf[terminal_line_max];
+    if (input_is_terminal()) {
+        // Cannot fail, for the same reasons as above.
+        (void)std::setvbuf(stdin, inbuf, _IOFBF, sizeof inbuf);
+    }
+
     int werr = 0;  // the first write failure's reason
+    int rerr = 0;  // the read failure's reason; no read is made after one
 
     std::puts("---------Program By---------");
     std::puts("---------Welcome eveone.--------");
@@ -35,17 +70,15 @@ int main()
     // Read by hand rather than with "%d": the library's conversion is undefined
     // on overflow and keeps every digit in memory. This one takes any number of
     // digits in constant space and saturates at the ends of the int range.
-    // Unlocked reads: there is one thread, and the loops may see hundreds of
-    // megabytes of blanks or digits.
     {
-        int c = getc_unlocked(stdin);
+        int c = read_char();
         while (c == ' ' || (c >= '\t' && c <= '\r')) {
-            c = getc_unlocked(stdin);
+            c = read_char();
         }
         bool neg = false;
         if (c == '-' || c == '+') {
             neg = c == '-';
-            c = getc_unlocked(stdin);
+            c = read_char();
         }
         if (c >= '0' && c <= '9') {
             // Once past INT_MAX the value is out of range whatever follows,
@@ -55,7 +88,7 @@ int main()
                 if (value <= INT_MAX) {
                     value = value * 10 + (c - '0');
                 }
-                c = getc_unlocked(stdin);
+                c = read_char();
             }
             if (neg) {
                 no = value > -static_cast<long long>(INT_MIN) ? INT_MIN : static_cast<int>(-value);
@@ -63,10 +96,14 @@ int main()
                 no = value > INT_MAX ? INT_MAX : static_cast<int>(value);
             }
         }
-        // The character that ended the number belongs to the name. One
-        // character of push-back after a read is always granted.
         if (c != EOF) {
+            // The character that ended the number belongs to the name. One
+            // character of push-back after a read is always granted.
             (void)std::ungetc(c, stdin);
+        } else if (std::ferror(stdin) != 0) {
+            // Unlike end of input, an error does not stick: a later read could
+            // succeed and take the number's text for the name.
+            rerr = errno;
         }
     }
 
@@ -75,10 +112,16 @@ int main()
         werr = errno;
     }
 
-    // The width keeps a long word inside the buffer; what does not fit stays unread.
-    static_assert(sizeof name == 31, "the width in the format below is the capacity less one");
-    // A failed read leaves the name empty, and the card shows it so.
-    (void)std::scanf("%30s", name);
+    if (rerr == 0) {
+        // The width keeps a long word inside the buffer; what does not fit stays unread.
+        static_assert(sizeof name == 31, "the width in the format below is the capacity less one");
+        // A failed read leaves the name empty, and the card shows it so; a
+        // read error is told apart from end of input by the stream's flag.
+        (void)std::scanf("%30s", name);
+        if (std::ferror(stdin) != 0) {
+            rerr = errno;
+        }
+    }
 
     std::puts("---------Program By---------");
     std::printf("Your No. %d\n", no);
@@ -92,10 +135,16 @@ int main()
     if (std::fclose(stdout) == EOF && werr == 0) {
         werr = errno;
     }
-    if (werr != 0) {
-        // If even this cannot be written, the exit status still tells.
-        (void)std::fprintf(stderr, "datacard: write error: %s\n", std::strerror(werr));
-        return 1;
+
+    // If even these lines cannot be written, the exit status still tells.
+    int status = 0;
+    if (rerr != 0) {
+        (void)std::fprintf(stderr, "datacard: read error: %s\n", std::strerror(rerr));
+        status = 1;
     }
-    return 0;
+    if (werr != 0) {
+        (void)std::fprintf(stderr, "datacard: write error: %s\n", std::strerror(werr));
+        status = 1;
+    }
+    return status;
 }

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
@@ -12,6 +13,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,16 +66,69 @@ std::vector<std::string> launcher()
     return words;
 }
 
+// DATACARD_TEST_PROGRAM, if set, is the program to run instead of the one
+// built here: a cross-built one, say, with its emulator as the launcher.
+std::string program()
+{
+    const char* path = std::getenv("DATACARD_TEST_PROGRAM");
+    return path != nullptr && *path != '\0' ? path : DATACARD_BIN;
+}
+
+// Makes `terminal` the controlling terminal of a new session and, in a child
+// that is put in a background process group, its standard input. The session
+// leader stays behind to pass on the child's exit. Returns in the child.
+void read_terminal_from_background(int terminal)
+{
+    if (setsid() < 0 || ioctl(terminal, TIOCSCTTY, 0) < 0)
+        _exit(126);
+    const pid_t reader = fork();
+    if (reader < 0)
+        _exit(126);
+    if (reader > 0) {
+        int status = 0;
+        while (waitpid(reader, &status, 0) < 0) {
+            if (errno != EINTR)
+                _exit(126);
+        }
+        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    }
+    // Ignored, SIGTTIN leaves a background read to fail with EIO.
+    signal(SIGTTIN, SIG_IGN);
+    if (setpgid(0, 0) != 0 || dup2(terminal, 0) < 0)
+        _exit(126);
+}
+
 // Only async-signal-safe calls between fork and exec.
 [[noreturn]] void exec_child(Pipe& in, Pipe& out, Pipe& err, const Options& options,
-                             int file, char* const argv[])
+                             int file, int terminal, char* const argv[])
 {
-    // The test ignores SIGPIPE for itself; the program must get the default.
-    signal(SIGPIPE, SIG_DFL);
-    if (dup2(in.fd[0], 0) < 0 || dup2(err.fd[1], 2) < 0)
+    // The test ignores SIGPIPE for itself; the program gets what it asks for.
+    signal(SIGPIPE, options.ignore_sigpipe ? SIG_IGN : SIG_DFL);
+    if (dup2(err.fd[1], 2) < 0)
         _exit(126);
+    switch (options.input) {
+    case Input::Pipe:
+    case Input::NonBlockingPipe:
+        if (dup2(in.fd[0], 0) < 0)
+            _exit(126);
+        break;
+    case Input::Closed:
+        close(0);
+        break;
+    case Input::Directory: {
+        const int dir = open("/", O_RDONLY | O_DIRECTORY);
+        if (dir < 0 || dup2(dir, 0) < 0)
+            _exit(126);
+        close(dir);
+        break;
+    }
+    case Input::BackgroundTerminal:
+        read_terminal_from_background(terminal);
+        break;
+    }
     switch (options.output) {
     case Output::Pipe:
+    case Output::GoneReader:
         if (dup2(out.fd[1], 1) < 0)
             _exit(126);
         break;
@@ -107,8 +163,13 @@ Outcome run_datacard(const std::string& input, const Options& options)
     Pipe in, out, err;
 
     // Built before fork: the child may not allocate.
-    std::vector<std::string> arg_store = launcher();
-    arg_store.emplace_back(DATACARD_BIN);
+    std::vector<std::string> arg_store;
+    if (options.program.empty()) {
+        arg_store = launcher();
+        arg_store.push_back(program());
+    } else {
+        arg_store.push_back(options.program);
+    }
     arg_store.insert(arg_store.end(), options.args.begin(), options.args.end());
     std::vector<char*> argv;
     for (std::string& a : arg_store)
@@ -124,15 +185,67 @@ Outcome run_datacard(const std::string& input, const Options& options)
         unlink(path);
     }
 
+    int terminal = -1, terminal_master = -1;
+    if (options.input == Input::BackgroundTerminal &&
+        openpty(&terminal_master, &terminal, nullptr, nullptr, nullptr) != 0)
+        fail("openpty");
+
+    // Written ahead, so that the program finds it all there at its first read.
+    const bool held = options.hold_input_open || options.input == Input::NonBlockingPipe;
+    if (options.input == Input::NonBlockingPipe) {
+        if (input.size() > 4096)
+            throw std::invalid_argument("a non-blocking input must fit in the pipe");
+        if (write(in.fd[1], input.data(), input.size()) != static_cast<ssize_t>(input.size()))
+            fail("write to program");
+        if (fcntl(in.fd[0], F_SETFL, O_NONBLOCK) != 0)
+            fail("fcntl");
+    }
+
+    // Whatever fills the output pipe ahead of the program comes back before
+    // its own output and is taken off again.
+    std::size_t filler = 0;
+    if (options.output_room != 0) {
+        const int size = fcntl(out.fd[1], F_SETPIPE_SZ, 4096);
+        if (size < 0)
+            fail("F_SETPIPE_SZ");
+        filler = static_cast<std::size_t>(size) - options.output_room;
+        const std::string fill(filler, '.');
+        if (write(out.fd[1], fill.data(), fill.size()) != static_cast<ssize_t>(fill.size()))
+            fail("write filler");
+    }
+
+    if (options.output == Output::GoneReader)
+        out.close_end(0);
+
     pid_t pid = fork();
     if (pid < 0)
         fail("fork");
     if (pid == 0)
-        exec_child(in, out, err, options, file, argv.data());
+        exec_child(in, out, err, options, file, terminal, argv.data());
 
     in.close_end(0);
     out.close_end(1);
     err.close_end(1);
+    if (terminal >= 0)
+        close(terminal);
+
+    if (options.output_room != 0) {
+        // The kernel says where the program sleeps: in a write to the full pipe.
+        const auto give_up = std::chrono::steady_clock::now() + guard_interval;
+        for (;;) {
+            std::ifstream wchan("/proc/" + std::to_string(pid) + "/wchan");
+            std::string where;
+            wchan >> where;
+            if (where.find("pipe_write") != std::string::npos)
+                break;
+            if (std::chrono::steady_clock::now() > give_up)
+                throw std::runtime_error("the program never blocked on its output");
+            usleep(1000);
+        }
+        const std::string& late = options.late_input;
+        if (write(in.fd[1], late.data(), late.size()) != static_cast<ssize_t>(late.size()))
+            fail("write late input");
+    }
     if (fcntl(in.fd[1], F_SETFL, O_NONBLOCK) != 0)
         fail("fcntl");
 
@@ -143,10 +256,10 @@ Outcome run_datacard(const std::string& input, const Options& options)
 
     auto finish_input = [&] {
         writing = false;
-        if (!options.hold_input_open)
+        if (!held)
             in.close_end(1);
     };
-    if (input.empty())
+    if (input.empty() || options.input == Input::NonBlockingPipe)
         finish_input();
 
     while (out.fd[0] >= 0 || err.fd[0] >= 0) {
@@ -208,6 +321,11 @@ Outcome run_datacard(const std::string& input, const Options& options)
         if (errno != EINTR)
             fail("waitpid");
     }
+    if (terminal_master >= 0)
+        close(terminal_master);
+    if (result.out.compare(0, filler, std::string(filler, '.')) != 0)
+        throw std::runtime_error("the output pipe's filler did not come back first");
+    result.out.erase(0, filler);
     if (file >= 0) {
         char buf[4096];
         ssize_t n;

@@ -14,15 +14,41 @@ enum class Output {
     // A regular file that may grow to `file_limit` bytes only: a write past
     // that fails with EFBIG, the way a disk that fills up mid-run would.
     LimitedFile,
+    // A pipe whose reader has gone before the program starts: a write raises
+    // SIGPIPE, or fails with EPIPE where the signal is ignored.
+    GoneReader,
+};
+
+enum class Input {
+    Pipe,  // a pipe that the test writes `input` into
+    // A pipe in non-blocking mode holding `input` from the start and held
+    // open: once `input` is read, the next read fails with EAGAIN.
+    NonBlockingPipe,
+    Closed,     // the program starts with descriptor 0 closed: EBADF
+    Directory,  // a directory: EISDIR
+    // The program's controlling terminal, read from a background process
+    // group that ignores SIGTTIN: EIO.
+    BackgroundTerminal,
 };
 
 struct Options {
+    Input input = Input::Pipe;
     Output output = Output::Pipe;
     std::size_t file_limit = 0;  // for Output::LimitedFile
+    bool ignore_sigpipe = false;  // as the program's parent may have it
     // Leave the write end of standard input open until the program has exited,
     // so that a program that wants more input than it was given hangs instead
     // of seeing end of input.
     bool hold_input_open = false;
+    // For Output::Pipe: if not zero, the pipe is shrunk and filled so that
+    // only this many bytes fit before the program's next write blocks, and
+    // `late_input` is written once it has. This holds the program at a known
+    // flush while more input arrives.
+    std::size_t output_room = 0;
+    std::string late_input;
+    // The program to run, if not datacard itself; it is not put behind the
+    // launcher.
+    std::string program;
     // Command-line arguments after the program name.
     std::vector<std::string> args;
 };

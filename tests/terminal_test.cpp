@@ -24,12 +24,17 @@ using namespace std::chrono_literals;
 // The program on the far side of a pseudo-terminal.
 class Terminal {
 public:
-    Terminal()
+    // With a shell command, the program is started by it as "$0".
+    explicit Terminal(const char* shell_command = nullptr)
     {
         pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
         if (pid_ == 0) {
             signal(SIGPIPE, SIG_DFL);
-            execl(DATACARD_BIN, "datacard", static_cast<char*>(nullptr));
+            if (shell_command != nullptr)
+                execl("/bin/sh", "sh", "-c", shell_command, DATACARD_BIN,
+                      static_cast<char*>(nullptr));
+            else
+                execl(DATACARD_BIN, "datacard", static_cast<char*>(nullptr));
             _exit(127);
         }
     }
@@ -187,6 +192,57 @@ INSTANTIATE_TEST_SUITE_P(
             banners + "Input No. : Input Your Name : " + card("0", "")},
         Row{"end_of_input_at_the_name_prompt", {"7\n", "\x04"},
             banners + "Input No. : 7\r\nInput Your Name : " + card("7", "")}),
+    datacard_test::ByBehaviour());
+
+// Whatever of an answer line the program leaves in the terminal is read by
+// whoever reads the terminal next, at a shell prompt as a command. Here the
+// next reader shows the line it gets in brackets.
+struct NextReaderRow {
+    const char* behaviour;
+    std::string name_line;   // typed at the name prompt
+    std::string after_card;  // typed once the card is on screen
+    std::string next_line;   // what the next reader must get
+};
+
+std::ostream& operator<<(std::ostream& os, const NextReaderRow& row) { return os << row.behaviour; }
+
+class NextReader : public testing::TestWithParam<NextReaderRow> {};
+
+TEST_P(NextReader, GetsOnlyWhatFollowsTheAnswerLine)
+{
+    const NextReaderRow& row = GetParam();
+    const std::string card_end = "--------------------";
+    Terminal t("\"$0\"; IFS= read -r next; printf '[%s]' \"$next\"");
+    ASSERT_TRUE(t.started());
+    ASSERT_TRUE(t.shows_at_end("Input No. : ")) << t.screen();
+    t.type("7\n");
+    ASSERT_TRUE(t.shows_at_end("Input Your Name : ")) << t.screen();
+    t.type(row.name_line);
+    ASSERT_TRUE(t.shows_at_end(card_end) || t.shows_at_end("]")) << t.screen();
+    if (!row.after_card.empty()) {
+        ASSERT_TRUE(t.waits_for_input()) << "the next reader did not wait:\n" << t.screen();
+        t.type(row.after_card);
+    }
+    const int status = t.finish();
+    const std::string& screen = t.screen();
+    const auto card = screen.find(card_end);
+    ASSERT_NE(card, std::string::npos) << screen;
+    const std::string next = screen.substr(card + card_end.size());
+    EXPECT_EQ(next.substr(next.find('[')), "[" + row.next_line + "]");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminal, NextReader,
+    testing::Values(
+        // Longer than the C library reads from a terminal at a time by default.
+        NextReaderRow{"the_rest_of_a_long_answer_line_goes_with_the_program",
+                      "Ann " + std::string(3000, 'x') + " leak\n", "after\n", "after"},
+        NextReaderRow{"the_rest_of_a_short_answer_line_goes_with_the_program",
+                      "Ann leak\n", "after\n", "after"},
+        // Typed ahead before the program read its answer, a line is the shell's.
+        NextReaderRow{"a_line_typed_ahead_reaches_the_next_reader", "Ann leak\nahead\n", "",
+                      "ahead"}),
     datacard_test::ByBehaviour());
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -29,6 +30,7 @@ struct Row {
     int reason;  // the errno the failing write reports
     std::string input;
     std::size_t file_limit = 0;
+    bool ignore_sigpipe = false;
 };
 
 std::ostream& operator<<(std::ostream& os, const Row& row) { return os << row.behaviour; }
@@ -41,6 +43,7 @@ TEST_P(WriteError, ReportedOnStandardErrorWithStatusOne)
     Options options;
     options.output = row.output;
     options.file_limit = row.file_limit;
+    options.ignore_sigpipe = row.ignore_sigpipe;
     const auto r = run_datacard(row.input, options);
     EXPECT_EQ(r.err, std::string("datacard: write error: ") + std::strerror(row.reason) + "\n");
     EXPECT_EQ(r.exit_status, 1);
@@ -65,7 +68,20 @@ INSTANTIATE_TEST_SUITE_P(
                     Row{"file_full_after_the_name_prompt", Output::LimitedFile, EFBIG,
                         "7\nAnn\n", name_prompt_end},
                     Row{"file_full_one_byte_before_the_end_of_the_card", Output::LimitedFile,
-                        EFBIG, "7\nAnn\n", card.size() - 1}),
+                        EFBIG, "7\nAnn\n", card.size() - 1},
+                    Row{"reader_gone_with_sigpipe_ignored", Output::GoneReader, EPIPE,
+                        "7\nAnn\n", 0, true}),
     datacard_test::ByBehaviour());
+
+// Like any program, it is ended by the signal when the signal is not ignored,
+// and then has nothing to say.
+TEST(Output, ReaderGoneEndsTheProgramBySigpipeSilently)
+{
+    Options options;
+    options.output = Output::GoneReader;
+    const auto r = run_datacard("7\nAnn\n", options);
+    EXPECT_EQ(r.signal, SIGPIPE);
+    EXPECT_EQ(r.err, "");
+}
 
 }  // namespace

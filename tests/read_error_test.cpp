@@ -1,0 +1,104 @@
+// A read that fails is not end of input: it is reported, and no read follows it.
+
+#include "expected.h"
+#include "run_datacard.h"
+#include "table.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace {
+
+using datacard_test::Input;
+using datacard_test::Options;
+using datacard_test::Output;
+using datacard_test::piped_card;
+using datacard_test::run_datacard;
+
+std::string read_error(int reason)
+{
+    return std::string("datacard: read error: ") + std::strerror(reason) + "\n";
+}
+
+struct Row {
+    const char* behaviour;
+    Input input;
+    std::string typed;   // what the input holds before the failing read
+    int reason;          // the errno of the failing read
+    std::string number;  // as the card shows it
+    std::string name;
+};
+
+std::ostream& operator<<(std::ostream& os, const Row& row) { return os << row.behaviour; }
+
+class ReadError : public testing::TestWithParam<Row> {};
+
+TEST_P(ReadError, CardIsWholeAndTheErrorIsReportedWithStatusOne)
+{
+    const Row& row = GetParam();
+    Options options;
+    options.input = row.input;
+    const auto r = run_datacard(row.typed, options);
+    EXPECT_EQ(r.out, piped_card(row.number, row.name));
+    EXPECT_EQ(r.err, read_error(row.reason));
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.signal, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Input, ReadError,
+    testing::Values(
+        Row{"closed_standard_input", Input::Closed, "", EBADF, "0", ""},
+        Row{"a_directory_as_standard_input", Input::Directory, "", EISDIR, "0", ""},
+        Row{"a_terminal_read_from_the_background", Input::BackgroundTerminal, "", EIO, "0", ""},
+        Row{"nothing_yet_on_a_non_blocking_input", Input::NonBlockingPipe, "", EAGAIN, "0", ""},
+        Row{"nothing_yet_after_the_digits", Input::NonBlockingPipe, "12", EAGAIN, "12", ""},
+        Row{"nothing_yet_at_the_name_prompt", Input::NonBlockingPipe, "12\n", EAGAIN, "12", ""},
+        // The word is whole only once white space or end of input follows it.
+        Row{"nothing_yet_after_the_name", Input::NonBlockingPipe, "12 Ann", EAGAIN, "12",
+            "Ann"}),
+    datacard_test::ByBehaviour());
+
+// The answers arrive after the number read failed and before the name read
+// would be made: they must not be taken, the number's text least of all for
+// the name.
+TEST(Input, AnswersArrivingAfterAReadErrorAreNotTaken)
+{
+    const std::string card = piped_card("0", "");
+    Options options;
+    options.input = Input::NonBlockingPipe;
+    // Room for the banners and the number prompt only: the program is held at
+    // the name prompt's flush, after its failed number read.
+    options.output_room = card.find("Input Your Name : ");
+    options.late_input = "12\nAnn\n";
+    const auto r = run_datacard("", options);
+    EXPECT_EQ(r.out, card);
+    EXPECT_EQ(r.err, read_error(EAGAIN));
+    EXPECT_EQ(r.exit_status, 1);
+}
+
+TEST(Input, ReadAndWriteErrorsAreBothReportedReadFirst)
+{
+    Options options;
+    options.input = Input::Closed;
+    options.output = Output::DevFull;
+    const auto r = run_datacard("", options);
+    EXPECT_EQ(r.err, read_error(EBADF) + "datacard: write error: " + std::strerror(ENOSPC) + "\n");
+    EXPECT_EQ(r.exit_status, 1);
+}
+
+// End of input is the ordinary end of an answer, not a failure.
+TEST(Input, EndOfInputIsNoError)
+{
+    for (const char* typed : {"", "12", "12\n", "12 Ann"}) {
+        SCOPED_TRACE(typed);
+        const auto r = run_datacard(typed);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.exit_status, 0);
+    }
+}
+
+}  // namespace
