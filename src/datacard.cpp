@@ -48,9 +48,9 @@ int main()
     // an answer line go with the program. Other input keeps the library's own
     // buffering, so that a caller who asked for none (to leave what follows
     // the name in a pipe) still gets none.
-    constexpr std::size_t terminal_line_max = 65536;
-    static char inbuf[terminal_line_max];
     if (input_is_terminal()) {
+        constexpr std::size_t terminal_line_max = 65536;
+        static char inbuf[terminal_line_max];
         // Cannot fail, for the same reasons as above.
         (void)std::setvbuf(stdin, inbuf, _IOFBF, sizeof inbuf);
     }
