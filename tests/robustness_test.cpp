@@ -1,19 +1,23 @@
-// Random inputs built from the pieces that matter to the two reads, and the
-// properties that every run must have whatever the input was.
+// Random inputs built from the pieces that matter to the two reads, each
+// checked byte for byte against the card that a model of the reading rules
+// gives, and for the success that every run must end in.
 //
 // The seed is fixed so that every run checks the same inputs; set
 // DATACARD_SEED to try others, and DATACARD_RANDOM_INPUTS to change how many
-// are tried. A failure names the seed and the input's index, which replay it.
-// The inputs are dealt out to a few shards, which CTest runs side by side.
+// are tried. A failure names the seed and the input's index and prints the
+// command that replays that input alone (DATACARD_RANDOM_INDEX). The inputs
+// are dealt out to a few shards, which CTest runs side by side.
 
 #include "expected.h"
 #include "run_datacard.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <random>
@@ -45,7 +49,16 @@ std::optional<unsigned long long> from_environment(const char* variable)
 // fixes, so a seed gives the same inputs with any standard library.
 class Pieces {
 public:
-    explicit Pieces(std::uint64_t seed) : rng_(seed) {}
+    // Seeded from the seed and the index together, so that each input stands
+    // alone and another seed gives other inputs, not the same ones shifted.
+    Pieces(std::uint64_t seed, std::uint64_t index)
+    {
+        // seed_seq takes 32 bits of each value.
+        const auto low = [](std::uint64_t v) { return static_cast<std::uint32_t>(v); };
+        const auto high = [](std::uint64_t v) { return static_cast<std::uint32_t>(v >> 32); };
+        std::seed_seq sequence{low(seed), high(seed), low(index), high(index)};
+        rng_.seed(sequence);
+    }
 
     // The input ends after its last piece, so end of input comes anywhere:
     // before the number, right after its digits or its sign, between the
@@ -125,61 +138,56 @@ private:
     std::mt19937_64 rng_;
 };
 
-bool is_c_space(char c)
+// The reading rules, written again from their description and as plainly as
+// possible, so that the program is checked against something that shares none
+// of its code: the card that `input` must give.
+std::string model_card(const std::string& input)
 {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
+    const auto is_space = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    };
+    const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t at = 0;
 
-// The properties of a card from a run whose standard output is not a terminal.
-// Returns what is wrong, or nothing.
-std::optional<std::string> card_fault(const std::string& out, const std::string& input)
-{
-    // The card around the two answers, cut at two marks that stand for them.
-    static const std::string marked = datacard_test::piped_card("\x01", "\x02");
-    static const std::string head = marked.substr(0, marked.find('\x01'));
-    static const std::string name_label =
-        marked.substr(marked.find('\x01') + 1, marked.find('\x02') - marked.find('\x01') - 1);
-    static const std::string tail = marked.substr(marked.find('\x02') + 1);
-    if (out.compare(0, head.size(), head) != 0)
-        return "does not begin with the banners, the two prompts and the card's banner";
-    if (out.size() < head.size() + tail.size() ||
-        out.compare(out.size() - tail.size(), tail.size(), tail) != 0)
-        return "does not end with zero age, height and weight and the twenty hyphens";
-
-    const std::string middle = out.substr(head.size(), out.size() - head.size() - tail.size());
-    const auto label = middle.find(name_label);
-    if (label == std::string::npos)
-        return "no name line after the number line";
-
-    const std::string number = middle.substr(0, label);
-    const bool negative = !number.empty() && number[0] == '-';
-    const std::string digits = number.substr(negative ? 1 : 0);
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos ||
-        (digits[0] == '0' && digits.size() > 1) || (negative && digits == "0"))
-        return "the number line is not a decimal integer: \"" + number + "\"";
-    if (digits.size() > 10)
-        return "the number is out of the 32-bit range: " + number;
-    const long long value = std::stoll(number);
-    if (value < INT_MIN || value > INT_MAX)
-        return "the number is out of the 32-bit range: " + number;
-
-    const std::string name = middle.substr(label + name_label.size());
-    if (name.size() > name_capacity - 1)
-        return "the name holds " + std::to_string(name.size()) + " bytes";
-    for (const char c : name) {
-        if (is_c_space(c) || c == '\0')
-            return "the name holds white space or a NUL";
+    // The number: white space, an optional sign, digits. Past the int range
+    // it stops at the nearer end.
+    while (at < input.size() && is_space(input[at]))
+        ++at;
+    bool negative = false;
+    if (at < input.size() && (input[at] == '+' || input[at] == '-')) {
+        negative = input[at] == '-';
+        ++at;
     }
-    if (input.find(name) == std::string::npos)
-        return "the name is not a run of bytes from the input";
-    return std::nullopt;
+    const long long beyond = static_cast<long long>(INT_MAX) + 2;
+    long long magnitude = 0;
+    bool any_digit = false;
+    while (at < input.size() && is_digit(input[at])) {
+        any_digit = true;
+        magnitude = std::min(magnitude * 10 + (input[at] - '0'), beyond);
+        ++at;
+    }
+    long long number = 0;
+    if (any_digit)
+        number = std::clamp(negative ? -magnitude : magnitude, static_cast<long long>(INT_MIN),
+                            static_cast<long long>(INT_MAX));
+
+    // The name: white space, then a word of at most the capacity less one,
+    // shown up to a NUL inside it.
+    while (at < input.size() && is_space(input[at]))
+        ++at;
+    std::string word;
+    while (at < input.size() && !is_space(input[at]) && word.size() < name_capacity - 1)
+        word += input[at++];
+    word = word.substr(0, word.find('\0'));
+
+    return datacard_test::piped_card(std::to_string(number), word);
 }
 
-// Shows an input readably, and only its start if it is long.
-std::string shown(const std::string& input)
+// Shows an input or an output readably, and only its start if it is long.
+std::string shown(const std::string& input, std::size_t most = 200)
 {
     std::string s;
-    for (const char c : input.substr(0, 200)) {
+    for (const char c : input.substr(0, most)) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte >= 0x20 && byte < 0x7f && c != '\\') {
             s += c;
@@ -190,30 +198,43 @@ std::string shown(const std::string& input)
             s += hex[byte & 0xf];
         }
     }
-    if (input.size() > 200)
+    if (input.size() > most)
         s += "... (" + std::to_string(input.size()) + " bytes in all)";
     return s;
+}
+
+// Seed S+1 must not re-run seed S's inputs shifted by one.
+TEST(Robustness, NeighbouringSeedsGiveOtherInputs)
+{
+    // Any two inputs may be alike (both empty, say), but not twenty in a row.
+    std::string seed_s, next_seed;
+    for (std::uint64_t i = 0; i < 20; ++i) {
+        seed_s += Pieces(default_seed, i + 1).input() + '|';
+        next_seed += Pieces(default_seed + 1, i).input() + '|';
+    }
+    EXPECT_NE(seed_s, next_seed);
 }
 
 constexpr unsigned long long shards = 4;
 
 class RandomInputs : public testing::TestWithParam<unsigned long long> {};
 
-TEST_P(RandomInputs, GiveAWholeCardAndSuccess)
+TEST_P(RandomInputs, GiveTheModelsCardAndSuccess)
 {
     const auto shard = GetParam();
     const auto seed = from_environment("DATACARD_SEED").value_or(default_seed);
     const auto inputs = from_environment("DATACARD_RANDOM_INPUTS").value_or(default_inputs);
+    const auto only = from_environment("DATACARD_RANDOM_INDEX");
     std::cout << "seed " << seed << ", inputs " << shard << ", " << shard + shards
-              << ", ... below " << inputs << "\n";
+              << ", ... below " << inputs << (only ? ", only #" + std::to_string(*only) : "")
+              << "\n";
     RecordProperty("seed", std::to_string(seed));
 
     int faults = 0;
     for (auto i = shard; i < inputs && faults < 5; i += shards) {
-        // One generator per input, so that a failing input is replayed from
-        // the seed and its index alone.
-        Pieces pieces(seed + i);
-        const std::string input = pieces.input();
+        if (only && *only != i)
+            continue;
+        const std::string input = Pieces(seed, i).input();
         const auto r = datacard_test::run_datacard(input);
 
         std::string fault;
@@ -225,13 +246,18 @@ TEST_P(RandomInputs, GiveAWholeCardAndSuccess)
             fault = "exit status " + std::to_string(r.exit_status);
         else if (!r.err.empty())
             fault = "wrote on standard error";
-        else if (const auto card = card_fault(r.out, input))
-            fault = *card;
+        else if (const std::string card = model_card(input); r.out != card)
+            fault = "the card is not the model's: \"" + shown(card, 400) + "\"";
         if (!fault.empty()) {
             ++faults;
             ADD_FAILURE() << fault << "\n  seed " << seed << ", input #" << i << ": \""
-                          << shown(input) << "\"\n  output: \"" << shown(r.out)
-                          << "\"\n  standard error: " << r.err;
+                          << shown(input) << "\"\n  output: \"" << shown(r.out, 400)
+                          << "\"\n  standard error: " << r.err
+                          << "\n  replay: DATACARD_SEED=" << seed << " DATACARD_RANDOM_INDEX=" << i
+                          << " DATACARD_RANDOM_INPUTS=" << inputs << " "
+                          << std::filesystem::read_symlink("/proc/self/exe").string()
+                          << " --gtest_filter='Robustness/RandomInputs.*/shard_" << i % shards
+                          << "'";
         }
     }
 }
