@@ -1,15 +1,20 @@
 #!/usr/bin/env python3
-"""Prints datacard's start-up cost and the time and peak memory of the inputs
-that stress its two reads, beside the reference figures they are judged by.
-
-    python3 bench/bench.py [MiB]     (default 256)
+"""Measures datacard's start-up cost and the time and peak memory of the inputs
+that stress its two reads, beside the reference figures they are judged by,
+and says for each goal whether it is met.
 
 Goals: start-up instructions at most 1.15 times an empty main's; each large
 shape at most 1.5 times the time the C library's scanf(" ") takes to skip the
 same number of blanks; each shape's peak memory within 1 MiB of a two-line run.
+
+It builds the bench preset first, needs valgrind, and writes its inputs, about
+three times SIZE in all, to a temporary folder that it removes at the end.
+Exit status: 0 when every goal is met, 1 when one is not, 2 on a usage error.
 """
+import argparse
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -23,8 +28,28 @@ PEAK_RSS = os.path.join(BUILD, "bench", "bench_peak_rss")
 RUNS = 5
 CHUNK = 1 << 20
 
+STARTUP_GOAL = 1.15  # times an empty main's instructions
+TIME_GOAL = 1.50     # times the reference's time
+MEMORY_GOAL = 1.00   # MiB above a two-line run's peak
+
+
+def progress(text):
+    print(f"... {text}", file=sys.stderr, flush=True)
+
+
+def parse_arguments():
+    parser = argparse.ArgumentParser(
+        description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("size", nargs="?", type=int, default=256, metavar="SIZE",
+                        help="size of each large input in MiB (default 256)")
+    args = parser.parse_args()
+    if args.size < 1:
+        parser.error("SIZE must be a whole number of MiB, 1 or more")
+    return args
+
 
 def build():
+    progress("building the bench preset")
     for cmd in (["cmake", "--preset", "bench"], ["cmake", "--build", "--preset", "bench"]):
         subprocess.run(cmd, cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
 
@@ -70,43 +95,76 @@ def measure(program, input_path):
 
 
 def main():
-    mib = int(sys.argv[1]) if len(sys.argv) > 1 else 256
+    args = parse_arguments()
+    mib = args.size
     size = mib << 20
+    if shutil.which("valgrind") is None:
+        sys.exit("bench.py needs valgrind (Debian: valgrind) for the start-up count")
     build()
 
+    # Three inputs of SIZE each, plus a few bytes.
+    need = 3 * size + (1 << 20)
+    tmp_root = tempfile.gettempdir()
+    free = shutil.disk_usage(tmp_root).free
+    progress(f"the inputs need {need / (1 << 20):,.0f} MiB in {tmp_root} "
+             f"({free / (1 << 20):,.0f} MiB free); removed at the end")
+    if free < need:
+        sys.exit(f"not enough free space in {tmp_root}: choose a smaller SIZE or set TMPDIR")
+
+    goals = []  # (what, figure, met)
     with tempfile.TemporaryDirectory(prefix="datacard-bench-") as tmp:
         typical = os.path.join(tmp, "typical")
         write_input(typical, b"7\nAnn\n", b"", 0, b"")
 
+        progress("counting start-up instructions under callgrind")
         base_ins = instructions(EMPTY_MAIN, typical)
         card_ins = instructions(DATACARD, typical)
+        ratio = card_ins / base_ins
         print("start-up, instructions for a two-line run (callgrind):")
         print(f"  empty main              {base_ins:>12,}")
-        print(f"  datacard                {card_ins:>12,}   ratio {card_ins / base_ins:.3f}"
-              "   (goal <= 1.15)")
+        print(f"  datacard                {card_ins:>12,}   ratio {ratio:.3f}"
+              f"   (goal <= {STARTUP_GOAL:.2f})")
+        goals.append((f"start-up instructions <= {STARTUP_GOAL:.2f} x an empty main's",
+                      f"{ratio:.3f}", ratio <= STARTUP_GOAL))
 
         shapes = [
             (f"{mib} MiB of blanks before the number", "blanks", b"", b" ", size, b"7 Ann\n"),
             (f"{mib} MiB of digits at the number prompt", "digits", b"", b"9", size, b"\n"),
             (f"one {mib} MiB word as the name", "word", b"7\n", b"w", size, b"\n"),
         ]
-        for _, file, head, fill, count, tail in shapes:
+        for label, file, head, fill, count, tail in shapes:
+            progress(f"writing {label}")
             write_input(os.path.join(tmp, file), head, fill, count, tail)
 
+        progress(f"timing the reference and a two-line run, best of {RUNS}")
         ref_time, ref_peak = measure(SCANF_SKIP, os.path.join(tmp, "blanks"))
         base_time, base_peak = measure(DATACARD, typical)
         print()
         print(f"reference: scanf(\" \") skipping {mib} MiB of blanks: "
               f"{ref_time:.3f} s, peak {ref_peak / 1024:.2f} MiB")
         print(f"datacard, two-line input: {base_time:.4f} s, peak {base_peak / 1024:.2f} MiB")
+
+        rows = []
+        for label, file, *_ in shapes:
+            progress(f"timing {label}, best of {RUNS}")
+            t, peak = measure(DATACARD, os.path.join(tmp, file))
+            extra = (peak - base_peak) / 1024
+            rows.append((label, t, peak, extra))
+            goals.append((f"{label}: time <= {TIME_GOAL:.2f} x ref", f"{t / ref_time:.2f}",
+                          t / ref_time <= TIME_GOAL))
+            goals.append((f"{label}: peak <= +{MEMORY_GOAL:.2f} MiB", f"{extra:+.2f}",
+                          extra <= MEMORY_GOAL))
         print()
         print(f"{'shape':<42}{'time':>9}{'x ref':>8}{'peak MiB':>10}{'+ MiB':>8}")
-        for label, file, *_ in shapes:
-            t, peak = measure(DATACARD, os.path.join(tmp, file))
-            print(f"{label:<42}{t:>8.3f}s{t / ref_time:>8.2f}{peak / 1024:>10.2f}"
-                  f"{(peak - base_peak) / 1024:>8.2f}")
-        print("goals: x ref <= 1.50, + MiB <= 1.00")
+        for label, t, peak, extra in rows:
+            print(f"{label:<42}{t:>8.3f}s{t / ref_time:>8.2f}{peak / 1024:>10.2f}{extra:>8.2f}")
+
+    print()
+    print("goals:")
+    for what, figure, met in goals:
+        print(f"  {'met' if met else 'not met':<8} {figure:>7}  {what}")
+    return 0 if all(met for *_, met in goals) else 1
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
