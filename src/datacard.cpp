@@ -113,7 +113,7 @@ int main()
     }
 
     if (rerr == 0) {
-        // The width keeps a long word inside the buffer; what does not fit stays unread.
+        // The width keeps a long word inside the buffer; what does not fit is left in the stream.
         static_assert(sizeof name == 31, "the width in the format below is the capacity less one");
         // A failed read leaves the name empty, and the card shows it so; a
         // read error is told apart from end of input by the stream's flag.
