@@ -8,20 +8,24 @@
 
 // The platform's edge, and all of it. The number read goes a character at a
 // time and may see hundreds of megabytes of blanks or digits; with one thread
-// the stream lock buys nothing, so the lock-free read is used where the C
-// library has one. And whether standard input is a terminal decides how it is
-// buffered (see main). Elsewhere the standard calls do, a little slower, and
-// every input is treated as a stream.
+// the stream lock buys nothing, so the lock-free calls are used where the C
+// library has them (the error test is inlined there, which keeps start-up
+// short). And whether standard input is a terminal decides how it is buffered
+// (see main). Elsewhere the standard calls do, a little slower, and every
+// input is treated as a stream.
 #if defined(_WIN32)
 #include <io.h>
 static int read_char() { return _getc_nolock(stdin); }
+static bool read_failed() { return std::ferror(stdin) != 0; }
 static bool input_is_terminal() { return _isatty(_fileno(stdin)) != 0; }
 #elif defined(__unix__) || defined(__APPLE__)
 #include <unistd.h>
 static int read_char() { return getc_unlocked(stdin); }
-static bool input_is_terminal() { return isatty(fileno(stdin)) != 0; }
+static bool read_failed() { return ferror_unlocked(stdin) != 0; }
+static bool input_is_terminal() { return isatty(STDIN_FILENO) != 0; }
 #else
 static int read_char() { return std::getc(stdin); }
+static bool read_failed() { return std::ferror(stdin) != 0; }
 static bool input_is_terminal() { return false; }
 #endif
 
@@ -100,7 +104,7 @@ int main()
             // The character that ended the number belongs to the name. One
             // character of push-back after a read is always granted.
             (void)std::ungetc(c, stdin);
-        } else if (std::ferror(stdin) != 0) {
+        } else if (read_failed()) {
             // Unlike end of input, an error does not stick: a later read could
             // succeed and take the number's text for the name.
             rerr = errno;
@@ -118,7 +122,7 @@ int main()
         // A failed read leaves the name empty, and the card shows it so; a
         // read error is told apart from end of input by the stream's flag.
         (void)std::scanf("%30s", name);
-        if (std::ferror(stdin) != 0) {
+        if (read_failed()) {
             rerr = errno;
         }
     }
