@@ -147,10 +147,6 @@ TEST(Dialogue, CommandLineArgumentsHaveNoEffect)
     }
 }
 
-}  // namespace
-
-namespace {
-
 // What a later reader of the same input gets once the program has ended. The
 // library reads a pipe ahead in blocks, so what followed the name is gone with
 // the program, unless the caller turned that buffering off; from a regular

@@ -39,4 +39,11 @@ inline std::string piped_card(const std::string& number, const std::string& name
                           "--------------------");
 }
 
+// The one line the program writes on standard error for a failure, where
+// `what` is "read" or "write".
+inline std::string error_line(const std::string& what, int reason)
+{
+    return "datacard: " + what + " error: " + std::strerror(reason) + "\n";
+}
+
 }  // namespace datacard_test

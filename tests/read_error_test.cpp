@@ -7,21 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 
 namespace {
 
+using datacard_test::error_line;
 using datacard_test::Input;
 using datacard_test::Options;
 using datacard_test::Output;
 using datacard_test::piped_card;
 using datacard_test::run_datacard;
-
-std::string read_error(int reason)
-{
-    return std::string("datacard: read error: ") + std::strerror(reason) + "\n";
-}
 
 struct Row {
     const char* behaviour;
@@ -43,7 +38,7 @@ TEST_P(ReadError, CardIsWholeAndTheErrorIsReportedWithStatusOne)
     options.input = row.input;
     const auto r = run_datacard(row.typed, options);
     EXPECT_EQ(r.out, piped_card(row.number, row.name));
-    EXPECT_EQ(r.err, read_error(row.reason));
+    EXPECT_EQ(r.err, error_line("read", row.reason));
     EXPECT_EQ(r.exit_status, 1);
     EXPECT_EQ(r.signal, 0);
 }
@@ -76,7 +71,7 @@ TEST(Input, AnswersArrivingAfterAReadErrorAreNotTaken)
     options.late_input = "12\nAnn\n";
     const auto r = run_datacard("", options);
     EXPECT_EQ(r.out, card);
-    EXPECT_EQ(r.err, read_error(EAGAIN));
+    EXPECT_EQ(r.err, error_line("read", EAGAIN));
     EXPECT_EQ(r.exit_status, 1);
 }
 
@@ -86,7 +81,7 @@ TEST(Input, ReadAndWriteErrorsAreBothReportedReadFirst)
     options.input = Input::Closed;
     options.output = Output::DevFull;
     const auto r = run_datacard("", options);
-    EXPECT_EQ(r.err, read_error(EBADF) + "datacard: write error: " + std::strerror(ENOSPC) + "\n");
+    EXPECT_EQ(r.err, error_line("read", EBADF) + error_line("write", ENOSPC));
     EXPECT_EQ(r.exit_status, 1);
 }
 

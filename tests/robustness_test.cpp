@@ -138,8 +138,8 @@ private:
     std::mt19937_64 rng_;
 };
 
-// The reading rules, written again from their description and as plainly as
-// possible, so that the program is checked against something that shares none
+// The reading rules, written again from the README's account of them and as
+// plainly as possible, so that the program is checked against something that shares none
 // of its code: the card that `input` must give.
 std::string model_card(const std::string& input)
 {

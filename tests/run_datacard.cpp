@@ -66,9 +66,16 @@ std::vector<std::string> launcher()
     return words;
 }
 
+// Writes all of `text` in one call, as a pipe with room for it takes it.
+void write_all(int fd, const std::string& text, const char* what)
+{
+    if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+        fail(what);
+}
+
 // DATACARD_TEST_PROGRAM, if set, is the program to run instead of the one
 // built here: a cross-built one, say, with its emulator as the launcher.
-std::string program()
+std::string program_under_test()
 {
     const char* path = std::getenv("DATACARD_TEST_PROGRAM");
     return path != nullptr && *path != '\0' ? path : DATACARD_BIN;
@@ -166,7 +173,7 @@ Outcome run_datacard(const std::string& input, const Options& options)
     std::vector<std::string> arg_store;
     if (options.program.empty()) {
         arg_store = launcher();
-        arg_store.push_back(program());
+        arg_store.push_back(program_under_test());
     } else {
         arg_store.push_back(options.program);
     }
@@ -195,8 +202,7 @@ Outcome run_datacard(const std::string& input, const Options& options)
     if (options.input == Input::NonBlockingPipe) {
         if (input.size() > 4096)
             throw std::invalid_argument("a non-blocking input must fit in the pipe");
-        if (write(in.fd[1], input.data(), input.size()) != static_cast<ssize_t>(input.size()))
-            fail("write to program");
+        write_all(in.fd[1], input, "write to program");
         if (fcntl(in.fd[0], F_SETFL, O_NONBLOCK) != 0)
             fail("fcntl");
     }
@@ -209,9 +215,7 @@ Outcome run_datacard(const std::string& input, const Options& options)
         if (size < 0)
             fail("F_SETPIPE_SZ");
         filler = static_cast<std::size_t>(size) - options.output_room;
-        const std::string fill(filler, '.');
-        if (write(out.fd[1], fill.data(), fill.size()) != static_cast<ssize_t>(fill.size()))
-            fail("write filler");
+        write_all(out.fd[1], std::string(filler, '.'), "write filler");
     }
 
     if (options.output == Output::GoneReader)
@@ -242,9 +246,7 @@ Outcome run_datacard(const std::string& input, const Options& options)
                 throw std::runtime_error("the program never blocked on its output");
             usleep(1000);
         }
-        const std::string& late = options.late_input;
-        if (write(in.fd[1], late.data(), late.size()) != static_cast<ssize_t>(late.size()))
-            fail("write late input");
+        write_all(in.fd[1], options.late_input, "write late input");
     }
     if (fcntl(in.fd[1], F_SETFL, O_NONBLOCK) != 0)
         fail("fcntl");

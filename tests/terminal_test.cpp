@@ -218,8 +218,8 @@ TEST_P(NextReader, GetsOnlyWhatFollowsTheAnswerLine)
     t.type("7\n");
     ASSERT_TRUE(t.shows_at_end("Input Your Name : ")) << t.screen();
     t.type(row.name_line);
-    ASSERT_TRUE(t.shows_at_end(card_end) || t.shows_at_end("]")) << t.screen();
     if (!row.after_card.empty()) {
+        ASSERT_TRUE(t.shows_at_end(card_end)) << t.screen();
         ASSERT_TRUE(t.waits_for_input()) << "the next reader did not wait:\n" << t.screen();
         t.type(row.after_card);
     }

@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -45,7 +44,7 @@ TEST_P(WriteError, ReportedOnStandardErrorWithStatusOne)
     options.file_limit = row.file_limit;
     options.ignore_sigpipe = row.ignore_sigpipe;
     const auto r = run_datacard(row.input, options);
-    EXPECT_EQ(r.err, std::string("datacard: write error: ") + std::strerror(row.reason) + "\n");
+    EXPECT_EQ(r.err, datacard_test::error_line("write", row.reason));
     EXPECT_EQ(r.exit_status, 1);
     EXPECT_EQ(r.signal, 0);
     if (row.output == Output::LimitedFile) {
