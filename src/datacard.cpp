@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -10,22 +9,30 @@
 // time and may see hundreds of megabytes of blanks or digits; with one thread
 // the stream lock buys nothing, so the lock-free calls are used where the C
 // library has them (the error test is inlined there, which keeps start-up
-// short). And whether standard input is a terminal decides how it is buffered
-// (see main). Elsewhere the standard calls do, a little slower, and every
-// input is treated as a stream.
-#if defined(_WIN32)
-#include <io.h>
-static int read_char() { return _getc_nolock(stdin); }
-static bool read_failed() { return std::ferror(stdin) != 0; }
-static bool input_is_terminal() { return _isatty(_fileno(stdin)) != 0; }
-#elif defined(__unix__) || defined(__APPLE__)
-#include <unistd.h>
+// short). Whether standard input is a terminal decides how it is read (see
+// main). The build says which calls it found; without it, the standard calls
+// do, a little slower, and every input is treated as a stream.
+#if defined(HAVE_GETC_UNLOCKED)
 static int read_char() { return getc_unlocked(stdin); }
-static bool read_failed() { return ferror_unlocked(stdin) != 0; }
-static bool input_is_terminal() { return isatty(STDIN_FILENO) != 0; }
+#elif defined(HAVE__GETC_NOLOCK)
+static int read_char() { return _getc_nolock(stdin); }
 #else
 static int read_char() { return std::getc(stdin); }
+#endif
+
+#if defined(HAVE_FERROR_UNLOCKED)
+static bool read_failed() { return ferror_unlocked(stdin) != 0; }
+#else
 static bool read_failed() { return std::ferror(stdin) != 0; }
+#endif
+
+#if defined(HAVE_ISATTY)
+#include <unistd.h>
+static bool input_is_terminal() { return isatty(0) != 0; }
+#elif defined(HAVE__ISATTY)
+#include <io.h>
+static bool input_is_terminal() { return _isatty(0) != 0; }
+#else
 static bool input_is_terminal() { return false; }
 #endif
 
@@ -46,17 +53,18 @@ int main()
     // Cannot fail: the mode is a valid one and nothing has been written yet.
     (void)std::setvbuf(stdout, outbuf, _IOFBF, sizeof outbuf);
 
-    // A terminal hands over one line per read, but only as much of it as the
-    // buffer holds; the rest would stay queued after exit and reach the shell
-    // as a command. A buffer larger than any terminal line makes the rest of
-    // an answer line go with the program. Other input keeps the library's own
-    // buffering, so that a caller who asked for none (to leave what follows
-    // the name in a pipe) still gets none.
-    if (input_is_terminal()) {
-        constexpr std::size_t terminal_line_max = 65536;
-        static char inbuf[terminal_line_max];
+    // Whatever is read from a terminal beyond the answer lines is lost to
+    // whoever reads it next, the shell as a command most of all, and a
+    // terminal out of canonical mode hands over everything typed ahead in one
+    // read. Unbuffered, the library reads a terminal a byte at a time and so
+    // never takes more than it is asked for; people type slowly, so the cost
+    // is never seen. Other input keeps the library's own buffering, and a
+    // caller who asked for none (to leave what follows the name in a pipe)
+    // still gets none.
+    const bool terminal = input_is_terminal();
+    if (terminal) {
         // Cannot fail, for the same reasons as above.
-        (void)std::setvbuf(stdin, inbuf, _IOFBF, sizeof inbuf);
+        (void)std::setvbuf(stdin, nullptr, _IONBF, 0);
     }
 
     int werr = 0;  // the first write failure's reason
@@ -119,9 +127,20 @@ int main()
     if (rerr == 0) {
         // The width keeps a long word inside the buffer; what does not fit is left in the stream.
         static_assert(sizeof name == 31, "the width in the format below is the capacity less one");
-        // A failed read leaves the name empty, and the card shows it so; a
-        // read error is told apart from end of input by the stream's flag.
-        (void)std::scanf("%30s", name);
+        // No word (end of input first) leaves the name empty, and the card shows it so.
+        const bool took_word = std::scanf("%30s", name) == 1;
+        // At a terminal the line that holds the name is the answer, through
+        // its end however long it is, so that none of it reaches the next
+        // reader; a line typed after it is not touched. Raw mode ends a line
+        // with CR.
+        if (took_word && terminal) {
+            int c = read_char();
+            while (c != EOF && c != '\n' && c != '\r') {
+                c = read_char();
+            }
+        }
+        // Told apart from end of input by the stream's flag; it may have come
+        // after the word.
         if (read_failed()) {
             rerr = errno;
         }

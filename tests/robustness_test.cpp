@@ -6,7 +6,9 @@
 // DATACARD_SEED to try others, and DATACARD_RANDOM_INPUTS to change how many
 // are tried. A failure names the seed and the input's index and prints the
 // command that replays that input alone (DATACARD_RANDOM_INDEX). The inputs
-// are dealt out to a few shards, which CTest runs side by side.
+// are dealt out to a few shards, which CTest runs side by side; a replay runs
+// the test program itself, with every shard selected, and the one that owns
+// the input checks it.
 
 #include "expected.h"
 #include "run_datacard.h"
@@ -219,6 +221,19 @@ constexpr unsigned long long shards = 4;
 
 class RandomInputs : public testing::TestWithParam<unsigned long long> {};
 
+// Whether the shard that owns an input is among the tests of this run, which
+// the filter decides.
+bool shard_is_in_this_run(unsigned long long shard)
+{
+    const testing::TestSuite* suite = testing::UnitTest::GetInstance()->current_test_suite();
+    const std::string wanted = "GiveTheModelsCardAndSuccess/shard_" + std::to_string(shard);
+    for (int i = 0; i < suite->total_test_count(); ++i) {
+        if (suite->GetTestInfo(i)->name() == wanted)
+            return suite->GetTestInfo(i)->should_run();
+    }
+    return false;
+}
+
 TEST_P(RandomInputs, GiveTheModelsCardAndSuccess)
 {
     const auto shard = GetParam();
@@ -229,6 +244,22 @@ TEST_P(RandomInputs, GiveTheModelsCardAndSuccess)
               << ", ... below " << inputs << (only ? ", only #" + std::to_string(*only) : "")
               << "\n";
     RecordProperty("seed", std::to_string(seed));
+
+    // A replay that checks nothing must not pass: the index must name an
+    // input, and the shard that owns it must be in the run.
+    if (only) {
+        if (*only >= inputs)
+            FAIL() << "DATACARD_RANDOM_INDEX=" << *only << " names no input: the inputs are #0 to #"
+                   << inputs - 1 << " (DATACARD_RANDOM_INPUTS=" << inputs << ")";
+        const auto owner = *only % shards;
+        if (owner != shard) {
+            if (shard_is_in_this_run(owner))
+                GTEST_SKIP() << "input #" << *only << " is replayed by shard_" << owner;
+            FAIL() << "input #" << *only << " is checked by shard_" << owner
+                   << ", which this run leaves out; run the test program with "
+                      "--gtest_filter='Robustness/RandomInputs.*'";
+        }
+    }
 
     int faults = 0;
     for (auto i = shard; i < inputs && faults < 5; i += shards) {
@@ -256,8 +287,7 @@ TEST_P(RandomInputs, GiveTheModelsCardAndSuccess)
                           << "\n  replay: DATACARD_SEED=" << seed << " DATACARD_RANDOM_INDEX=" << i
                           << " DATACARD_RANDOM_INPUTS=" << inputs << " "
                           << std::filesystem::read_symlink("/proc/self/exe").string()
-                          << " --gtest_filter='Robustness/RandomInputs.*/shard_" << i % shards
-                          << "'";
+                          << " --gtest_filter='Robustness/RandomInputs.*'";
         }
     }
 }
