@@ -191,14 +191,21 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"end_of_input_at_the_number_prompt", {"\x04"},
             banners + "Input No. : Input Your Name : " + card("0", "")},
         Row{"end_of_input_at_the_name_prompt", {"7\n", "\x04"},
-            banners + "Input No. : 7\r\nInput Your Name : " + card("7", "")}),
+            banners + "Input No. : 7\r\nInput Your Name : " + card("7", "")},
+        // Ctrl-D after a word hands it over without a line end; a second one
+        // is end of input, which ends the name line as well.
+        Row{"end_of_input_inside_the_name_line", {"7\n", "Ann\x04\x04"},
+            banners + "Input No. : 7\r\nInput Your Name : Ann" + card("7", "Ann")}),
     datacard_test::ByBehaviour());
 
 // Whatever of an answer line the program leaves in the terminal is read by
 // whoever reads the terminal next, at a shell prompt as a command. Here the
-// next reader shows the line it gets in brackets.
+// next reader shows the line it gets in brackets. Out of canonical mode the
+// terminal hands over whatever has arrived, so only a program that reads no
+// more than it needs leaves the next line alone; raw mode ends lines with CR.
 struct NextReaderRow {
     const char* behaviour;
+    std::string mode;        // the terminal's mode while the program runs, as stty sets it
     std::string name_line;   // typed at the name prompt
     std::string after_card;  // typed once the card is on screen
     std::string next_line;   // what the next reader must get
@@ -212,10 +219,13 @@ TEST_P(NextReader, GetsOnlyWhatFollowsTheAnswerLine)
 {
     const NextReaderRow& row = GetParam();
     const std::string card_end = "--------------------";
-    Terminal t("\"$0\"; IFS= read -r next; printf '[%s]' \"$next\"");
+    // The next reader reads in the mode a shell reads a command line in.
+    const std::string command = "stty " + row.mode +
+                                "; \"$0\"; stty sane; IFS= read -r next; printf '[%s]' \"$next\"";
+    Terminal t(command.c_str());
     ASSERT_TRUE(t.started());
     ASSERT_TRUE(t.shows_at_end("Input No. : ")) << t.screen();
-    t.type("7\n");
+    t.type(row.mode == "raw" ? "7\r" : "7\n");
     ASSERT_TRUE(t.shows_at_end("Input Your Name : ")) << t.screen();
     t.type(row.name_line);
     if (!row.after_card.empty()) {
@@ -228,21 +238,57 @@ TEST_P(NextReader, GetsOnlyWhatFollowsTheAnswerLine)
     const auto card = screen.find(card_end);
     ASSERT_NE(card, std::string::npos) << screen;
     const std::string next = screen.substr(card + card_end.size());
+    ASSERT_NE(next.find('['), std::string::npos) << screen;
     EXPECT_EQ(next.substr(next.find('[')), "[" + row.next_line + "]");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// Longer than the C library reads from a terminal at a time by default, and,
+// out of canonical mode, than the terminal's own line limit.
+const std::string pasted_name_line = "Ann " + std::string(3000, 'x') + " leak";
+const std::string long_pasted_name_line = "Ann " + std::string(6000, 'x') + " leak";
+
 INSTANTIATE_TEST_SUITE_P(
     Terminal, NextReader,
     testing::Values(
-        // Longer than the C library reads from a terminal at a time by default.
-        NextReaderRow{"the_rest_of_a_long_answer_line_goes_with_the_program",
-                      "Ann " + std::string(3000, 'x') + " leak\n", "after\n", "after"},
-        NextReaderRow{"the_rest_of_a_short_answer_line_goes_with_the_program",
+        NextReaderRow{"the_rest_of_a_long_answer_line_goes_with_the_program", "sane",
+                      pasted_name_line + "\n", "after\n", "after"},
+        NextReaderRow{"the_rest_of_a_short_answer_line_goes_with_the_program", "sane",
                       "Ann leak\n", "after\n", "after"},
         // Typed ahead before the program read its answer, a line is the shell's.
-        NextReaderRow{"a_line_typed_ahead_reaches_the_next_reader", "Ann leak\nahead\n", "",
-                      "ahead"}),
+        NextReaderRow{"a_line_typed_ahead_reaches_the_next_reader", "sane", "Ann leak\nahead\n",
+                      "", "ahead"},
+        NextReaderRow{"non_canonical_the_rest_of_a_pasted_answer_line_goes_with_the_program",
+                      "-icanon", long_pasted_name_line + "\n", "after\n", "after"},
+        NextReaderRow{"non_canonical_a_line_typed_ahead_reaches_the_next_reader", "-icanon",
+                      "Ann leak\nahead\n", "", "ahead"},
+        NextReaderRow{"raw_the_rest_of_a_pasted_answer_line_goes_with_the_program", "raw",
+                      long_pasted_name_line + "\r", "after\n", "after"},
+        // The line typed ahead ends in CR, as raw mode takes Enter; the next
+        // reader gets it as it was typed, then the Enter it waits for.
+        NextReaderRow{"raw_a_line_typed_ahead_reaches_the_next_reader", "raw",
+                      "Ann leak\rahead\r", "\n", "ahead\r"}),
     datacard_test::ByBehaviour());
+
+// An interactive shell's line editor holds the terminal out of canonical mode
+// while keys arrive, so a burst typed or pasted at its prompt is pending, all
+// of it, when the program starts: the command after the answers is the
+// shell's, and must run.
+TEST(Terminal, ACommandTypedAheadAfterTheAnswersRunsInAnInteractiveShell)
+{
+    if (access("/bin/bash", X_OK) != 0)
+        GTEST_SKIP() << "/bin/bash is not installed";
+    Terminal t("PS1='ready> ' DATACARD=\"$0\" exec /bin/bash --norc --noprofile -i");
+    ASSERT_TRUE(t.started());
+    ASSERT_TRUE(t.shows_at_end("ready> ")) << t.screen();
+    // The last command prints what its own echo does not show.
+    t.type("\"$DATACARD\"; echo \" rc=$?\"\n7\nAnn\necho typed$((6 * 7))ahead; exit\n");
+    const int status = t.finish();
+    const std::string& screen = t.screen();
+    EXPECT_NE(screen.find("Your No. 7\r\nYour Name : Ann\r\n"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("-------------------- rc=0\r\n"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("typed42ahead\r\n"), std::string::npos) << screen;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << screen;
+}
 
 }  // namespace
