@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Measures datacard's start-up cost and the time and peak memory of the inputs
 that stress its two reads, beside the reference figures they are judged by,
 and says for each goal whether it is met.

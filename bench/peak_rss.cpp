@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a program and prints its wall time in seconds and its peak resident set
 // in KiB. Linked statically and kept free of allocation: the kernel counts the
 // launcher's own memory from before the exec into the child's peak, so the

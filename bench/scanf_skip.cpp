@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reference speed for reading: the C library skipping white space on its own.
 #include <cstdio>
 

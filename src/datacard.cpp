@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // datacard: asks for a number and a name and shows them on a personal data card.
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a user types and the card that comes back, through pipes.
 
 #include "expected.h"

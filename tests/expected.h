@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole output of a run whose standard output is not a terminal.
 #pragma once
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the build into an empty prefix and checks that the program and the
 # manual page land where GNUInstallDirs puts them, as the files that were built,
 # and that the installed program runs.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Renders the manual page with every groff warning on. groff exits 0 even when
 # it warns, so any line on standard error is the failure.
 #   cmake -DGROFF=<groff> -DPAGE=<page> -P man_page_check.cmake

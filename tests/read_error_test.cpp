@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A read that fails is not end of input: it is reported, and no read follows it.
 
 #include "expected.h"

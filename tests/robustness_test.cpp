@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Random inputs built from the pieces that matter to the two reads, each
 // checked byte for byte against the card that a model of the reading rules
 // gives, and for the success that every run must end in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tables of cases whose rows carry a `behaviour` field name each test after it.
 #pragma once
 

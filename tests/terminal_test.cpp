@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a person at a terminal sees: each prompt stands on screen while the
 // program waits, the terminal echoes the answers, and the card follows.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A card that cannot be written must not be reported as success.
 
 #include "expected.h"
