@@ -1,9 +1,9 @@
 # SPDX-License-Identifier: MIT
-# Installs the build into an empty prefix and checks that the program and the
-# manual page land where GNUInstallDirs puts them, as the files that were built,
-# and that the installed program runs.
-#   cmake -DBUILD_DIR=<dir> -DPREFIX=<dir> -DPROGRAM=<built binary>
-#         -DPAGE=<man page source> -DBINDIR=<bin> -DMANDIR=<man> -P install_check.cmake
+# Installs the build into an empty prefix and checks that exactly the given
+# files land there, each as the build made it, and that the installed program
+# runs.
+#   cmake -DBUILD_DIR=<dir> -DPREFIX=<dir> -DFILES=<installed=built;...>
+#         -DBINDIR=<bin> -P install_check.cmake
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(
     COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
@@ -14,19 +14,28 @@ if(NOT status EQUAL 0)
     message(FATAL_ERROR "cmake --install failed with ${status}:\n${log}")
 endif()
 
-function(expect_copy source installed)
-    if(NOT EXISTS "${installed}")
+set(expected "")
+foreach(pair IN LISTS FILES)
+    string(REGEX MATCH "^([^=]+)=(.+)$" matched "${pair}")
+    set(installed "${CMAKE_MATCH_1}")
+    set(built "${CMAKE_MATCH_2}")
+    list(APPEND expected "${installed}")
+    if(NOT EXISTS "${PREFIX}/${installed}")
         message(FATAL_ERROR "not installed: ${installed}\n${log}")
     endif()
-    file(SHA256 "${source}" want)
-    file(SHA256 "${installed}" got)
+    file(SHA256 "${built}" want)
+    file(SHA256 "${PREFIX}/${installed}" got)
     if(NOT want STREQUAL got)
-        message(FATAL_ERROR "${installed} differs from ${source}")
+        message(FATAL_ERROR "${installed} differs from ${built}")
     endif()
-endfunction()
+endforeach()
 
-expect_copy("${PROGRAM}" "${PREFIX}/${BINDIR}/datacard")
-expect_copy("${PAGE}" "${PREFIX}/${MANDIR}/man1/datacard.1")
+file(GLOB_RECURSE found RELATIVE "${PREFIX}" "${PREFIX}/*")
+list(SORT found)
+list(SORT expected)
+if(NOT found STREQUAL expected)
+    message(FATAL_ERROR "installed: ${found}\nexpected: ${expected}")
+endif()
 
 execute_process(
     COMMAND "${PREFIX}/${BINDIR}/datacard"

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
-# Renders the manual page with every groff warning on. groff exits 0 even when
-# it warns, so any line on standard error is the failure.
-#   cmake -DGROFF=<groff> -DPAGE=<page> -P man_page_check.cmake
+# Renders the manual page with every groff warning on, and checks that its
+# title line carries the project's version and nothing was left unconfigured.
+# groff exits 0 even when it warns, so any line on standard error is the failure.
+#   cmake -DGROFF=<groff> -DPAGE=<page> -DVERSION=<version> -P man_page_check.cmake
 if(NOT GROFF)
     message(FATAL_ERROR "groff was not found when the build was configured")
 endif()
@@ -11,4 +12,13 @@ execute_process(
     ERROR_VARIABLE warnings)
 if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
     message(FATAL_ERROR "groff exited with ${status} on ${PAGE}:\n${warnings}")
+endif()
+file(STRINGS "${PAGE}" title REGEX "^\\.TH ")
+string(REPLACE "." "\\." version "${VERSION}")
+if(NOT title MATCHES "^\\.TH DATACARD 1 [0-9]+-[0-9]+-[0-9]+ \"datacard ${version}\" ")
+    message(FATAL_ERROR "the title line does not carry version ${VERSION}: ${title}")
+endif()
+file(STRINGS "${PAGE}" unconfigured REGEX "@[A-Z_]+@")
+if(unconfigured)
+    message(FATAL_ERROR "left unconfigured in ${PAGE}: ${unconfigured}")
 endif()
