@@ -45,6 +45,7 @@ if(WIN32)
             DEPENDS ${PROJECT_BINARY_DIR}/datacard.1 ${PROJECT_SOURCE_DIR}/cmake/manual_text.cmake
             VERBATIM)
         add_custom_target(manual_text ALL DEPENDS datacard.txt)
+        add_dependencies(datacard manual_text)
         install(FILES ${PROJECT_BINARY_DIR}/datacard.txt DESTINATION .)
     else()
         message(STATUS "groff not found: the manual as text is left out of the install")
@@ -68,6 +69,9 @@ if(DATACARD_GZIP)
             VERBATIM)
     endforeach()
     add_custom_target(compressed_docs ALL DEPENDS datacard.1.gz changelog.gz)
+    # Building the program alone, as the README's install command does, must
+    # leave everything the install takes.
+    add_dependencies(datacard compressed_docs)
     install(FILES ${PROJECT_BINARY_DIR}/datacard.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 else()
