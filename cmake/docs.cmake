@@ -3,6 +3,8 @@
 # version and the release date are written once, and where each is installed.
 
 configure_file(man/datacard.1.in datacard.1 @ONLY)
+# Renders the page: as text for Windows, and to check it in the suite.
+find_program(DATACARD_GROFF groff)
 
 # The release date as a changelog wants it: "Tue, 15 Dec 2026 00:00:00 +0000".
 # The weekday by Sakamoto's method, which needs no calendar library.
@@ -34,7 +36,6 @@ if(WIN32)
     # where a Windows user has no man command to read the page with.
     install(TARGETS datacard RUNTIME DESTINATION .)
     install(FILES LICENSE NEWS.md DESTINATION .)
-    find_program(DATACARD_GROFF groff)
     if(DATACARD_GROFF)
         add_custom_command(
             OUTPUT datacard.txt

@@ -11,6 +11,7 @@ if(GIT AND EXISTS "${SOURCE}/.git")
         COMMAND "${GIT}" -C "${SOURCE}" -c core.quotepath=off ls-files
         RESULT_VARIABLE status
         OUTPUT_VARIABLE listing
+        OUTPUT_STRIP_TRAILING_WHITESPACE
         ERROR_VARIABLE error)
     if(NOT status EQUAL 0)
         message(FATAL_ERROR "git ls-files failed: ${error}")
@@ -22,9 +23,6 @@ else()
     list(FILTER files EXCLUDE REGEX "^build/")
 endif()
 foreach(file IN LISTS files)
-    if(file STREQUAL "")
-        continue()
-    endif()
     get_filename_component(dir "${file}" DIRECTORY)
     file(COPY "${SOURCE}/${file}" DESTINATION "${DEST}/${dir}")
 endforeach()
