@@ -6,35 +6,24 @@
 #include <cstdio>
 #include <cstring>
 
-// The platform's edge, and all of it. The number read goes a character at a
-// time and may see hundreds of megabytes of blanks or digits; with one thread
-// the stream lock buys nothing, so the lock-free calls are used where the C
-// library has them (the error test is inlined there, which keeps start-up
-// short). Whether standard input is a terminal decides how it is read (see
-// main). The build says which calls it found; without it, the standard calls
-// do, a little slower, and every input is treated as a stream.
-#if defined(HAVE_GETC_UNLOCKED)
-static int read_char() { return getc_unlocked(stdin); }
-#elif defined(HAVE__GETC_NOLOCK)
-static int read_char() { return _getc_nolock(stdin); }
-#else
-static int read_char() { return std::getc(stdin); }
-#endif
-
-#if defined(HAVE_FERROR_UNLOCKED)
-static bool read_failed() { return ferror_unlocked(stdin) != 0; }
-#else
-static bool read_failed() { return std::ferror(stdin) != 0; }
-#endif
-
-#if defined(HAVE_ISATTY)
-#include <unistd.h>
-static bool input_is_terminal() { return isatty(0) != 0; }
-#elif defined(HAVE__ISATTY)
+// The platform's edge, and all of it. Whether standard input is a terminal
+// decides how it is read (see main); without a way to tell, every input is
+// read as a stream. The number read goes a character at a time and may see
+// hundreds of megabytes of blanks or digits from a pipe or a file; with one
+// thread the stream lock buys nothing there, so POSIX's lock-free read is
+// used. A terminal is read only through the standard calls, which keep the
+// stream's push-back whatever its buffering.
+#if defined(_WIN32)
 #include <io.h>
 static bool input_is_terminal() { return _isatty(0) != 0; }
+static int read_char(bool) { return std::getc(stdin); }
+#elif __has_include(<unistd.h>)
+#include <unistd.h>
+static bool input_is_terminal() { return isatty(0) != 0; }
+static int read_char(bool terminal) { return terminal ? std::getc(stdin) : getc_unlocked(stdin); }
 #else
 static bool input_is_terminal() { return false; }
+static int read_char(bool) { return std::getc(stdin); }
 #endif
 
 // The card, in the order it is printed. Static storage starts them at zero;
@@ -84,14 +73,14 @@ int main()
     // on overflow and keeps every digit in memory. This one takes any number of
     // digits in constant space and saturates at the ends of the int range.
     {
-        int c = read_char();
+        int c = read_char(terminal);
         while (c == ' ' || (c >= '\t' && c <= '\r')) {
-            c = read_char();
+            c = read_char(terminal);
         }
         bool neg = false;
         if (c == '-' || c == '+') {
             neg = c == '-';
-            c = read_char();
+            c = read_char(terminal);
         }
         if (c >= '0' && c <= '9') {
             // Once past INT_MAX the value is out of range whatever follows,
@@ -101,7 +90,7 @@ int main()
                 if (value <= INT_MAX) {
                     value = value * 10 + (c - '0');
                 }
-                c = read_char();
+                c = read_char(terminal);
             }
             if (neg) {
                 no = value > -static_cast<long long>(INT_MIN) ? INT_MIN : static_cast<int>(-value);
@@ -111,9 +100,14 @@ int main()
         }
         if (c != EOF) {
             // The character that ended the number belongs to the name. One
-            // character of push-back after a read is always granted.
-            (void)std::ungetc(c, stdin);
-        } else if (read_failed()) {
+            // character of push-back after a read is always granted; were it
+            // refused, the name would silently lose that character, so a
+            // refusal is a failed read like any other.
+            errno = 0;
+            if (std::ungetc(c, stdin) == EOF) {
+                rerr = errno != 0 ? errno : EIO;
+            }
+        } else if (std::ferror(stdin) != 0) {
             // Unlike end of input, an error does not stick: a later read could
             // succeed and take the number's text for the name.
             rerr = errno;
@@ -130,20 +124,22 @@ int main()
         static_assert(sizeof name == 31, "the width in the format below is the capacity less one");
         // No word (end of input first) leaves the name empty, and the card shows it so.
         const bool took_word = std::scanf("%30s", name) == 1;
-        // At a terminal the line that holds the name is the answer, through
-        // its end however long it is, so that none of it reaches the next
-        // reader; a line typed after it is not touched. Raw mode ends a line
-        // with CR.
-        if (took_word && terminal) {
-            int c = read_char();
-            while (c != EOF && c != '\n' && c != '\r') {
-                c = read_char();
-            }
-        }
         // Told apart from end of input by the stream's flag; it may have come
         // after the word.
-        if (read_failed()) {
+        if (std::ferror(stdin) != 0) {
             rerr = errno;
+        } else if (took_word && terminal) {
+            // At a terminal the line that holds the name is the answer, through
+            // its end however long it is, so that none of it reaches the next
+            // reader; a line typed after it is not touched. Raw mode ends a
+            // line with CR.
+            int c = std::getc(stdin);
+            while (c != EOF && c != '\n' && c != '\r') {
+                c = std::getc(stdin);
+            }
+            if (std::ferror(stdin) != 0) {
+                rerr = errno;
+            }
         }
     }
 
