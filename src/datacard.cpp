@@ -26,7 +26,7 @@ static bool input_is_terminal() { return false; }
 static int read_char(bool) { return std::getc(stdin); }
 #endif
 // In glibc the lock-free error test is a macro, which spares every run the
-// binding of a library call: about 1,300 of the few thousand instructions
+// binding of a library call: about 1,300 of the 18,000 or so instructions
 // the program adds to a process's start-up.
 #if defined(__GLIBC__)
 static bool read_failed() { return ferror_unlocked(stdin) != 0; }
