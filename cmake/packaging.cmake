@@ -1,14 +1,29 @@
 # SPDX-License-Identifier: MIT
-# Packages: made with CPack by the release target, and the source archive by
-# git. Each preset makes one kind: on Linux the Debian package (the program
-# linked as Debian links it) or an archive holding a static program; for
-# Windows a zip.
+# Packages, made by the release target; each package preset makes one kind.
+# On Linux: the Debian package, made by CPack, with the program linked as
+# Debian links it; or an archive holding a static program. For Windows: a
+# zip. The archives are made by archive.cmake, the source archive by git.
 
-set(CPACK_PACKAGE_NAME datacard)
-set(CPACK_PACKAGE_VENDOR "the datacard authors")
-set(CPACK_PACKAGE_CONTACT "${DATACARD_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_DESCRIPTION [[
+if(WIN32 OR DATACARD_STATIC)
+    # Unpacked, one folder named as the archive holds what the install puts:
+    # for Windows the program and its documents, on Linux bin/ and share/.
+    string(TOLOWER "datacard-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}" name)
+    if(WIN32)
+        set(archive ${name}.zip)
+        set(format zip)
+    else()
+        set(archive ${name}.tar.gz)
+        set(format gnutar)
+    endif()
+    set(pack ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DNAME=${name} -DFORMAT=${format}
+             -DARCHIVE=${PROJECT_BINARY_DIR}/${archive} -P ${PROJECT_SOURCE_DIR}/cmake/archive.cmake)
+    set(stage ${PROJECT_BINARY_DIR}/archive-stage)
+else()
+    set(CPACK_GENERATOR DEB)
+    set(CPACK_PACKAGE_NAME datacard)
+    set(CPACK_PACKAGE_CONTACT "${DATACARD_MAINTAINER}")
+    set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+    set(CPACK_PACKAGE_DESCRIPTION [[
 datacard is a small interactive console program. It greets the user with
 two banner lines, asks for a number and a name, and answers with a personal
 data card: the number, the name, and an age, a height and a weight, which
@@ -17,17 +32,7 @@ are never asked for and so always show zero.
 It reads standard input and writes standard output, takes no options and
 keeps nothing between runs. Write and read errors are reported and end in a
 failing exit status.]])
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_STRIP_FILES ON)
-string(TOLOWER "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}" platform)
-set(CPACK_PACKAGE_FILE_NAME "datacard-${PROJECT_VERSION}-${platform}")
-if(WIN32)
-    set(CPACK_GENERATOR ZIP)
-elseif(DATACARD_STATIC)
-    # Unpacked, one folder named as the archive holds bin/ and share/.
-    set(CPACK_GENERATOR TGZ)
-else()
-    set(CPACK_GENERATOR DEB)
+    set(CPACK_STRIP_FILES ON)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
     set(CPACK_DEBIAN_PACKAGE_SECTION utils)
     set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -36,11 +41,13 @@ else()
     set(CPACK_DEB_COMPONENT_INSTALL ON)
     set(CPACK_COMPONENTS_ALL Unspecified debian)
     set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+    include(CPack)
+    set(pack ${CMAKE_CPACK_COMMAND} --config ${PROJECT_BINARY_DIR}/CPackConfig.cmake)
+    set(stage ${PROJECT_BINARY_DIR})
 endif()
+file(MAKE_DIRECTORY ${stage})
 
-include(CPack)
-
-# CPack takes owners and modes from the files it packs and writes its own
+# Packers take owners and modes from the files they pack and write their own
 # files under the umask, and a zip records local times. So the packages are
 # made as Debian's package builder makes them: under umask 022 and fakeroot
 # (owner root whoever builds), and in UTC. With SOURCE_DATE_EPOCH set, every
@@ -49,9 +56,8 @@ find_program(DATACARD_FAKEROOT fakeroot)
 if(CMAKE_HOST_UNIX AND DATACARD_FAKEROOT)
     add_custom_target(release
         COMMAND sh -c [[umask 022 && exec "$@"]] sh
-                ${DATACARD_FAKEROOT} ${CMAKE_COMMAND} -E env TZ=UTC LC_ALL=C
-                ${CMAKE_CPACK_COMMAND} --config ${PROJECT_BINARY_DIR}/CPackConfig.cmake
-        WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+                ${DATACARD_FAKEROOT} ${CMAKE_COMMAND} -E env TZ=UTC LC_ALL=C ${pack}
+        WORKING_DIRECTORY ${stage}
         VERBATIM)
     add_dependencies(release datacard)
 else()

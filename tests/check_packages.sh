@@ -21,11 +21,11 @@ one() {
     (($# == 1)) && [[ -f $1 ]] || fail "expected one $what, found: $*"
     echo "$1"
 }
-shopt -s extglob nullglob
+shopt -s nullglob
 deb=$(one ".deb" build/package/*.deb)
-x86_64=$(one "x86_64 archive" build/package-linux-x86_64/datacard-+([0-9.])-linux-x86_64.tar.gz)
-aarch64=$(one "aarch64 archive" build/package-linux-aarch64/datacard-+([0-9.])-linux-aarch64.tar.gz)
-zip=$(one "Windows zip" build/package-windows/datacard-+([0-9.])-windows-x86_64.zip)
+x86_64=$(one "x86_64 archive" build/package-linux-x86_64/datacard-*-linux-x86_64.tar.gz)
+aarch64=$(one "aarch64 archive" build/package-linux-aarch64/datacard-*-linux-aarch64.tar.gz)
+zip=$(one "Windows zip" build/package-windows/datacard-*-windows-x86_64.zip)
 version=$(dpkg-deb -f "$deb" Version)
 [[ -x build/dev/datacard ]] || fail "build/dev holds no suite: cmake --workflow --preset dev"
 check=$PWD/build/check
@@ -67,17 +67,14 @@ for arch in x86_64 aarch64; do
     archive=${!arch}
     top=datacard-$version-linux-$arch
     diff -u - <(tar -tzf "$archive" | sort) <<EOF
-$top/bin/
 $top/bin/datacard
-$top/share/
-$top/share/doc/
-$top/share/doc/datacard/
 $top/share/doc/datacard/LICENSE
 $top/share/doc/datacard/NEWS.md
-$top/share/man/
-$top/share/man/man1/
 $top/share/man/man1/datacard.1.gz
 EOF
+    # Unpacked by root into a prefix, the files belong to root.
+    owners=$(tar --numeric-owner -tvzf "$archive" | awk '$2 != "0/0"')
+    [[ -z $owners ]] || fail "entries of $archive not owned by 0/0:"$'\n'"$owners"
     mkdir -p "$check/$arch"
     tar -xzf "$archive" -C "$check/$arch" --strip-components=1
     cmp "$check/$arch/share/doc/datacard/LICENSE" LICENSE
