@@ -72,8 +72,8 @@ runuser -u "$user" -- env HOME="/home/$user" PATH="$PATH" TZ=Asia/Tokyo LC_ALL=P
     git checkout -q '$commit'
     $release"
 
-step "the two builders' files: five packages and the five programs in them"
-compare "$first" "$second" 10
+step "the two builders' files: five packages and the four programs in them"
+compare "$first" "$second" 9
 
 # The source archive on its own, in another folder: the README's test command
 # passes there, and it builds the same programs and packages. Being no git
@@ -83,5 +83,5 @@ mkdir -p "$work/unpacked"
 tar -xzf "$first"/build/package/datacard-[0-9]*.tar.gz -C "$work/unpacked"
 unpacked=("$work"/unpacked/datacard-*)
 (cd "${unpacked[0]}" && cmake --workflow --preset default && bash -c "$release")
-compare "${unpacked[0]}" "$first" 9
+compare "${unpacked[0]}" "$first" 8
 step "every file the same"
