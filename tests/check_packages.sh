@@ -36,8 +36,12 @@ mkdir -p "$check"
 # the build folder itself (its manual page, its install) are left out.
 suite() { ctest --test-dir build/dev -E '^(ManPage|Install)\.' --output-on-failure --no-tests=error "$@"; }
 
+# lintian reports a program less hardened than Debian would build it only as
+# information, which does not fail it; here it fails.
 step "lintian on the Debian package"
-lintian --fail-on error,warning --display-info "$deb"
+report=$(lintian --fail-on error,warning --display-info "$deb") || { echo "$report"; fail "lintian failed"; }
+echo "$report"
+! grep -q 'hardening-' <<<"$report" || fail "the .deb's program is less hardened than Debian builds"
 
 step "the Debian package's files and fields"
 diff -u - <(dpkg-deb -c "$deb" | awk '{print $6}') <<'EOF'
