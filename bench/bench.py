@@ -4,11 +4,14 @@
 that stress its two reads, beside the reference figures they are judged by,
 and says for each goal whether it is met.
 
-Goals: start-up instructions at most 1.15 times an empty main's; each large
-shape at most 1.5 times the time the C library's scanf(" ") takes to skip the
-same number of blanks; each shape's peak memory within 1 MiB of a two-line run.
+Goals: start-up instructions at most 1.15 times an empty main's; the static
+program of the Linux archive starting in at most half the instructions of the
+dynamic build; each large shape at most 1.5 times the time the C library's
+scanf(" ") takes to skip the same number of blanks; each shape's peak memory
+within 1 MiB of a two-line run.
 
-It builds the bench preset first, needs valgrind, and writes its inputs, about
+It builds the bench preset and the program of the package-linux-x86_64 preset
+first, needs valgrind, and writes its inputs, about
 three times SIZE in all, to a temporary folder that it removes at the end.
 Exit status: 0 when every goal is met, 1 when one is not, 2 on a usage error.
 """
@@ -26,10 +29,13 @@ DATACARD = os.path.join(BUILD, "datacard")
 EMPTY_MAIN = os.path.join(BUILD, "bench", "bench_empty_main")
 SCANF_SKIP = os.path.join(BUILD, "bench", "bench_scanf_skip")
 PEAK_RSS = os.path.join(BUILD, "bench", "bench_peak_rss")
+STATIC = "package-linux-x86_64"
+STATIC_DATACARD = os.path.join(ROOT, "build", STATIC, "datacard")
 RUNS = 5
 CHUNK = 1 << 20
 
 STARTUP_GOAL = 1.15  # times an empty main's instructions
+STATIC_GOAL = 0.50   # times the dynamic build's start-up instructions
 TIME_GOAL = 1.50     # times the reference's time
 MEMORY_GOAL = 1.00   # MiB above a two-line run's peak
 
@@ -50,8 +56,10 @@ def parse_arguments():
 
 
 def build():
-    progress("building the bench preset")
-    for cmd in (["cmake", "--preset", "bench"], ["cmake", "--build", "--preset", "bench"]):
+    progress(f"building the bench preset and the program of the {STATIC} preset")
+    for cmd in (["cmake", "--preset", "bench"], ["cmake", "--build", "--preset", "bench"],
+                ["cmake", "--preset", STATIC],
+                ["cmake", "--build", "--preset", STATIC, "--target", "datacard"]):
         subprocess.run(cmd, cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
 
 
@@ -120,13 +128,19 @@ def main():
         progress("counting start-up instructions under callgrind")
         base_ins = instructions(EMPTY_MAIN, typical)
         card_ins = instructions(DATACARD, typical)
+        static_ins = instructions(STATIC_DATACARD, typical)
         ratio = card_ins / base_ins
+        static_ratio = static_ins / card_ins
         print("start-up, instructions for a two-line run (callgrind):")
         print(f"  empty main              {base_ins:>12,}")
         print(f"  datacard                {card_ins:>12,}   ratio {ratio:.3f}"
               f"   (goal <= {STARTUP_GOAL:.2f})")
+        print(f"  datacard, static PIE    {static_ins:>12,}   ratio {static_ratio:.3f}"
+              f" of the dynamic build   (goal <= {STATIC_GOAL:.2f})")
         goals.append((f"start-up instructions <= {STARTUP_GOAL:.2f} x an empty main's",
                       f"{ratio:.3f}", ratio <= STARTUP_GOAL))
+        goals.append((f"static start-up <= {STATIC_GOAL:.2f} x the dynamic build's instructions",
+                      f"{static_ratio:.3f}", static_ratio <= STATIC_GOAL))
 
         shapes = [
             (f"{mib} MiB of blanks before the number", "blanks", b"", b" ", size, b"7 Ann\n"),

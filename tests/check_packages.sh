@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Checks the release that the package workflow presets leave in build/: what
+# each package holds, and its program through the dev build's suite. Run it
+# after building the dev preset and the packages:
+#   cmake --workflow --preset dev
+#   for preset in package package-linux-x86_64 package-linux-aarch64 package-windows; do
+#       cmake --workflow --preset "$preset"; done
+#   bash tests/check_packages.sh
+# It needs lintian, dpkg-dev, binutils, unzip, qemu-user (qemu-aarch64),
+# wine64, and unshare (util-linux) with user namespaces, or root, for the
+# empty root.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+fail() { echo "check_packages: $*" >&2; exit 1; }
+step() { printf '\n=== %s\n' "$1"; }
+# The one file a glob names, or a failure that says what was found.
+one() {
+    local what=$1; shift
+    (($# == 1)) && [[ -f $1 ]] || fail "expected one $what, found: $*"
+    echo "$1"
+}
+shopt -s nullglob
+deb=$(one ".deb" build/package/*.deb)
+x86_64=$(one "x86_64 archive" build/package-linux-x86_64/datacard-*-linux-x86_64.tar.gz)
+aarch64=$(one "aarch64 archive" build/package-linux-aarch64/datacard-*-linux-aarch64.tar.gz)
+zip=$(one "Windows zip" build/package-windows/datacard-*-windows-x86_64.zip)
+version=$(dpkg-deb -f "$deb" Version)
+[[ -x build/dev/datacard ]] || fail "build/dev holds no suite: cmake --workflow --preset dev"
+check=$PWD/build/check
+rm -rf "$check"
+mkdir -p "$check"
+
+# The suite of the dev build against another program; the tests that check
+# the build folder itself (its manual page, its install) are left out.
+suite() { ctest --test-dir build/dev -E '^(ManPage|Install)\.' --output-on-failure --no-tests=error "$@"; }
+
+# lintian reports a program less hardened than Debian would build it only as
+# information, which does not fail it; here it fails.
+step "lintian on the Debian package"
+report=$(lintian --fail-on error,warning --display-info "$deb") || { echo "$report"; fail "lintian failed"; }
+echo "$report"
+! grep -q 'hardening-' <<<"$report" || fail "the .deb's program is less hardened than Debian builds"
+
+step "the Debian package's files and fields"
+diff -u - <(dpkg-deb -c "$deb" | awk '{print $6}') <<'EOF'
+./usr/
+./usr/bin/
+./usr/bin/datacard
+./usr/share/
+./usr/share/doc/
+./usr/share/doc/datacard/
+./usr/share/doc/datacard/NEWS.md
+./usr/share/doc/datacard/changelog.gz
+./usr/share/doc/datacard/copyright
+./usr/share/man/
+./usr/share/man/man1/
+./usr/share/man/man1/datacard.1.gz
+EOF
+dpkg-deb -f "$deb" Depends | grep -q '^libc6 ' || fail "the .deb does not depend on libc6"
+dpkg-deb -x "$deb" "$check/deb"
+cmp "$check/deb/usr/share/doc/datacard/copyright" LICENSE
+cmp "$check/deb/usr/share/doc/datacard/NEWS.md" NEWS.md
+# Debian links its programs against the system's C library.
+readelf -lW "$check/deb/usr/bin/datacard" | grep -q 'Requesting program interpreter' ||
+    fail "the .deb's program is not dynamically linked"
+
+step "the Linux archives' files and programs"
+for arch in x86_64 aarch64; do
+    archive=${!arch}
+    top=datacard-$version-linux-$arch
+    diff -u - <(tar -tzf "$archive" | sort) <<EOF
+$top/bin/datacard
+$top/share/doc/datacard/LICENSE
+$top/share/doc/datacard/NEWS.md
+$top/share/man/man1/datacard.1.gz
+EOF
+    # Unpacked by root into a prefix, the files belong to root.
+    owners=$(tar --numeric-owner -tvzf "$archive" | awk '$2 != "0/0"')
+    [[ -z $owners ]] || fail "entries of $archive not owned by 0/0:"$'\n'"$owners"
+    mkdir -p "$check/$arch"
+    tar -xzf "$archive" -C "$check/$arch" --strip-components=1
+    cmp "$check/$arch/share/doc/datacard/LICENSE" LICENSE
+    cmp "$check/$arch/share/doc/datacard/NEWS.md" NEWS.md
+    cmp "$check/$arch/share/man/man1/datacard.1.gz" "$check/deb/usr/share/man/man1/datacard.1.gz"
+    program=$check/$arch/bin/datacard
+    # A static PIE: position-independent, with no interpreter and no shared
+    # library, for the archive's own machine.
+    headers=$(readelf -hlW "$program")
+    grep -q 'Type:.*DYN' <<<"$headers" || fail "$program is not position-independent"
+    ! grep -q 'INTERP' <<<"$headers" || fail "$program asks for an interpreter"
+    ! readelf -dW "$program" | grep -q 'NEEDED' || fail "$program needs a shared library"
+    case $arch in
+        x86_64) machine='X86-64' ;;
+        aarch64) machine='AArch64' ;;
+    esac
+    grep -q "Machine:.*$machine" <<<"$headers" || fail "$program is not built for $arch"
+done
+
+# Nothing in the root but the program: no C library, no loader, no /dev.
+step "the x86_64 archive's program in an empty root"
+mkdir -p "$check/root"
+cp "$check/x86_64/bin/datacard" "$check/root/"
+printf '7\nAnn\n' | unshare --map-root-user --root="$check/root" /datacard >"$check/root.out" ||
+    fail "the x86_64 program failed in an empty root"
+diff -u <(printf '7\nAnn\n' | build/dev/datacard) "$check/root.out"
+
+step "the Debian package's program through the whole suite"
+DATACARD_TEST_PROGRAM=$check/deb/usr/bin/datacard suite
+step "the x86_64 archive's program through the whole suite"
+DATACARD_TEST_PROGRAM=$check/x86_64/bin/datacard suite
+step "the aarch64 archive's program through the dialogue table, under qemu-aarch64"
+DATACARD_TEST_PROGRAM=$check/aarch64/bin/datacard DATACARD_TEST_LAUNCHER=qemu-aarch64 suite -R '^Dialogue'
+
+step "the Windows zip's files and version resource"
+diff -u - <(unzip -Z1 "$zip" | sort) <<EOF
+datacard-$version-windows-x86_64/LICENSE
+datacard-$version-windows-x86_64/NEWS.md
+datacard-$version-windows-x86_64/datacard.exe
+datacard-$version-windows-x86_64/datacard.txt
+EOF
+unzip -q "$zip" -d "$check/zip"
+exe=$check/zip/datacard-$version-windows-x86_64/datacard.exe
+cmp "$check/zip/datacard-$version-windows-x86_64/LICENSE" LICENSE
+strings -el "$exe" | grep -qx "$version" || fail "no version $version in the resource of $exe"
+
+step "the Windows zip's program under Wine"
+if [[ -f tests/under_wine.sh ]]; then
+    bash tests/under_wine.sh "$exe" -E '^(ManPage|Install)\.' --output-on-failure --no-tests=error
+else
+    # FOR THE LEAD: tests/under_wine.sh is not in this branch yet; until it
+    # is, the dialogue table runs here as .ci/run ran it. Drop this branch
+    # once that script is merged.
+    wine=/usr/lib/wine/wine64 wineserver=/usr/lib/wine/wineserver64
+    export WINEDEBUG=-all WINEPREFIX=$PWD/build/wine
+    mkdir -p "$WINEPREFIX"
+    "$wineserver" -p
+    trap '"$wineserver" -k || true' EXIT
+    "$wine" "$exe" </dev/null >/dev/null 2>&1
+    DATACARD_TEST_PROGRAM=$exe DATACARD_TEST_LAUNCHER=$wine DATACARD_TEST_LINE_END=CRLF \
+        suite -R '^Dialogue/Answers\.'
+fi
+step "every package passed"
