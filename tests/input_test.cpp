@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A read that fails is not end of input: it is reported, and no read follows it.
 
-#include "expected.h"
+#include "card.h"
 #include "run_datacard.h"
 #include "table.h"
 
@@ -68,7 +68,7 @@ TEST(Input, AnswersArrivingAfterAReadErrorAreNotTaken)
     options.input = Input::NonBlockingPipe;
     // Room for the banners and the number prompt only: the program is held at
     // the name prompt's flush, after its failed number read.
-    options.output_room = card.find("Input Your Name : ");
+    options.output_room = card.find(datacard_test::name_prompt);
     options.late_input = "12\nAnn\n";
     const auto r = run_datacard("", options);
     EXPECT_EQ(r.out, card);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A card that cannot be written must not be reported as success.
 
-#include "expected.h"
+#include "card.h"
 #include "run_datacard.h"
 #include "table.h"
 
@@ -21,8 +21,8 @@ using datacard_test::run_datacard;
 const std::string card = datacard_test::piped_card("7", "Ann");
 // Where each flush of the run ends: after the number prompt, after the name
 // prompt, and at the end of the card.
-const std::size_t number_prompt_end = card.find("Input Your Name : ");
-const std::size_t name_prompt_end = number_prompt_end + std::string("Input Your Name : ").size();
+const std::size_t number_prompt_end = card.find(datacard_test::name_prompt);
+const std::size_t name_prompt_end = number_prompt_end + datacard_test::name_prompt.size();
 
 struct Row {
     const char* behaviour;
