@@ -103,7 +103,15 @@ struct NextReaderRow {
     std::string name_line;   // typed at the name prompt
     std::string after_card;  // typed once the card is on screen
     std::string next_line;   // what the next reader must get
+    const char* not_on_windows = nullptr;  // as for AtTheTerminal
 };
+
+// Wine's console takes every key typed into an input buffer of its own, and
+// what the program leaves there ends with the program: seen, the next reader
+// got nothing of a line typed ahead.
+const char* const console_keeps_typed_ahead =
+    "a Windows console keeps the keys typed ahead in its own input buffer, which ends with the "
+    "program, so no line typed ahead reaches a POSIX reader after it";
 
 std::ostream& operator<<(std::ostream& os, const NextReaderRow& row) { return os << row.behaviour; }
 
@@ -112,14 +120,18 @@ class NextReader : public testing::TestWithParam<NextReaderRow> {};
 TEST_P(NextReader, GetsOnlyWhatFollowsTheAnswerLine)
 {
     const NextReaderRow& row = GetParam();
+    if (row.not_on_windows != nullptr && windows_program())
+        GTEST_SKIP() << row.not_on_windows;
     const std::string card_end = "--------------------";
     // The next reader reads in the mode a shell reads a command line in.
     const std::string command = "stty " + row.mode +
                                 "; \"$@\"; stty sane; IFS= read -r next; printf '[%s]' \"$next\"";
     Terminal t(command);
     ASSERT_TRUE(t.shows_at_end(number_prompt)) << t.screen();
-    t.type(row.mode == "raw" ? "7\r" : "7\n");
+    ASSERT_TRUE(t.waits_for_input()) << t.screen();
+    t.type("7\r");
     ASSERT_TRUE(t.shows_at_end(name_prompt)) << t.screen();
+    ASSERT_TRUE(t.waits_for_input()) << t.screen();
     t.type(row.name_line);
     if (!row.after_card.empty()) {
         ASSERT_TRUE(t.shows_at_end(card_end)) << t.screen();
@@ -145,22 +157,22 @@ INSTANTIATE_TEST_SUITE_P(
     Terminal, NextReader,
     testing::Values(
         NextReaderRow{"the_rest_of_a_long_answer_line_goes_with_the_program", "sane",
-                      pasted_name_line + "\n", "after\n", "after"},
+                      pasted_name_line + "\r", "after\n", "after"},
         NextReaderRow{"the_rest_of_a_short_answer_line_goes_with_the_program", "sane",
-                      "Ann leak\n", "after\n", "after"},
+                      "Ann leak\r", "after\n", "after"},
         // Typed ahead before the program read its answer, a line is the shell's.
-        NextReaderRow{"a_line_typed_ahead_reaches_the_next_reader", "sane", "Ann leak\nahead\n",
-                      "", "ahead"},
+        NextReaderRow{"a_line_typed_ahead_reaches_the_next_reader", "sane", "Ann leak\rahead\r",
+                      "", "ahead", console_keeps_typed_ahead},
         NextReaderRow{"non_canonical_the_rest_of_a_pasted_answer_line_goes_with_the_program",
-                      "-icanon", long_pasted_name_line + "\n", "after\n", "after"},
+                      "-icanon", long_pasted_name_line + "\r", "after\n", "after"},
         NextReaderRow{"non_canonical_a_line_typed_ahead_reaches_the_next_reader", "-icanon",
-                      "Ann leak\nahead\n", "", "ahead"},
+                      "Ann leak\rahead\r", "", "ahead", console_keeps_typed_ahead},
         NextReaderRow{"raw_the_rest_of_a_pasted_answer_line_goes_with_the_program", "raw",
                       long_pasted_name_line + "\r", "after\n", "after"},
         // The line typed ahead ends in CR, as raw mode takes Enter; the next
         // reader gets it as it was typed, then the Enter it waits for.
         NextReaderRow{"raw_a_line_typed_ahead_reaches_the_next_reader", "raw",
-                      "Ann leak\rahead\r", "\n", "ahead\r"}),
+                      "Ann leak\rahead\r", "\n", "ahead\r", console_keeps_typed_ahead}),
     datacard_test::ByBehaviour());
 
 // An interactive shell's line editor holds the terminal out of canonical mode
@@ -171,6 +183,12 @@ TEST(Terminal, ACommandTypedAheadAfterTheAnswersRunsInAnInteractiveShell)
 {
     if (access("/bin/bash", X_OK) != 0)
         GTEST_SKIP() << "/bin/bash is not installed";
+    // Seen under Wine: the program waited at the number prompt with the
+    // commands after it echoed on the prompt's line.
+    if (windows_program())
+        GTEST_SKIP() << "keys typed before a Windows program starts reach its console as the "
+                        "terminal's line discipline gives them, Enter as a line feed, which "
+                        "Wine's console does not take for Enter";
     // Its positional parameters are the words that start the program.
     Terminal t("PS1='ready> ' exec /bin/bash --norc --noprofile -i -s \"$@\"");
     ASSERT_TRUE(t.shows_at_end("ready> ")) << t.screen();
