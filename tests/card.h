@@ -99,7 +99,13 @@ inline std::string terminal_screen(const std::vector<std::string>& keys,
 // `what` is "read" or "write".
 inline std::string error_line(const std::string& what, int reason)
 {
-    return "datacard: " + what + " error: " + std::strerror(reason) + "\n";
+    return with_line_ends("datacard: " + what + " error: " + std::strerror(reason) + "\n");
 }
+
+// Why a row cannot run against a Windows program: the Windows C runtime
+// reports some failures with a reason of its own, where POSIX has a precise one.
+const char* const posix_reason =
+    "the Windows C runtime gives this failure a reason of its own (under Wine: Invalid "
+    "argument), not the POSIX reason the row names";
 
 }  // namespace datacard_test

@@ -23,7 +23,9 @@ using datacard_test::Input;
 using datacard_test::Options;
 using datacard_test::Output;
 using datacard_test::piped_card;
+using datacard_test::posix_reason;
 using datacard_test::run_datacard;
+using datacard_test::windows_program;
 
 struct Row {
     const char* behaviour;
@@ -32,15 +34,23 @@ struct Row {
     int reason;          // the errno of the failing read
     std::string number;  // as the card shows it
     std::string name;
+    // Why a Windows program cannot give the row's meaning, if it cannot.
+    const char* not_on_windows = nullptr;
 };
 
 std::ostream& operator<<(std::ostream& os, const Row& row) { return os << row.behaviour; }
+
+// Seen under Wine: the program waited for input on an empty non-blocking pipe.
+const char* const blocking_pipe =
+    "Wine reads a pipe for a Windows program as if it blocked, whatever O_NONBLOCK says";
 
 class ReadError : public testing::TestWithParam<Row> {};
 
 TEST_P(ReadError, CardIsWholeAndTheErrorIsReportedWithStatusOne)
 {
     const Row& row = GetParam();
+    if (row.not_on_windows != nullptr && windows_program())
+        GTEST_SKIP() << row.not_on_windows;
     Options options;
     options.input = row.input;
     const auto r = run_datacard(row.typed, options);
@@ -53,15 +63,20 @@ TEST_P(ReadError, CardIsWholeAndTheErrorIsReportedWithStatusOne)
 INSTANTIATE_TEST_SUITE_P(
     Input, ReadError,
     testing::Values(
-        Row{"closed_standard_input", Input::Closed, "", EBADF, "0", ""},
-        Row{"a_directory_as_standard_input", Input::Directory, "", EISDIR, "0", ""},
-        Row{"a_terminal_read_from_the_background", Input::BackgroundTerminal, "", EIO, "0", ""},
-        Row{"nothing_yet_on_a_non_blocking_input", Input::NonBlockingPipe, "", EAGAIN, "0", ""},
-        Row{"nothing_yet_after_the_digits", Input::NonBlockingPipe, "12", EAGAIN, "12", ""},
-        Row{"nothing_yet_at_the_name_prompt", Input::NonBlockingPipe, "12\n", EAGAIN, "12", ""},
+        Row{"closed_standard_input", Input::Closed, "", EBADF, "0", "", posix_reason},
+        Row{"a_directory_as_standard_input", Input::Directory, "", EISDIR, "0", "",
+            posix_reason},
+        Row{"a_terminal_read_from_the_background", Input::BackgroundTerminal, "", EIO, "0", "",
+            posix_reason},
+        Row{"nothing_yet_on_a_non_blocking_input", Input::NonBlockingPipe, "", EAGAIN, "0", "",
+            blocking_pipe},
+        Row{"nothing_yet_after_the_digits", Input::NonBlockingPipe, "12", EAGAIN, "12", "",
+            blocking_pipe},
+        Row{"nothing_yet_at_the_name_prompt", Input::NonBlockingPipe, "12\n", EAGAIN, "12", "",
+            blocking_pipe},
         // The word is whole only once white space or end of input follows it.
-        Row{"nothing_yet_after_the_name", Input::NonBlockingPipe, "12 Ann", EAGAIN, "12",
-            "Ann"}),
+        Row{"nothing_yet_after_the_name", Input::NonBlockingPipe, "12 Ann", EAGAIN, "12", "Ann",
+            blocking_pipe}),
     datacard_test::ByBehaviour());
 
 // The answers arrive after the number read failed and before the name read
@@ -69,6 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
 // the name.
 TEST(Input, AnswersArrivingAfterAReadErrorAreNotTaken)
 {
+    if (windows_program())
+        GTEST_SKIP() << blocking_pipe;
     const std::string card = piped_card("0", "");
     Options options;
     options.input = Input::NonBlockingPipe;
@@ -84,6 +101,8 @@ TEST(Input, AnswersArrivingAfterAReadErrorAreNotTaken)
 
 TEST(Input, ReadAndWriteErrorsAreBothReportedReadFirst)
 {
+    if (windows_program())
+        GTEST_SKIP() << posix_reason;
     Options options;
     options.input = Input::Closed;
     options.output = Output::DevFull;
