@@ -8,9 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,15 +16,14 @@
 
 namespace {
 
-using datacard_test::has_launcher;
 using datacard_test::name_prompt;
 using datacard_test::number_prompt;
 using datacard_test::Terminal;
 using datacard_test::windows_program;
 
-// Typed at a Windows program's console, Ctrl-D is a key like any other: end of
-// input there is Ctrl-Z at the start of a line, which no POSIX terminal knows.
-const char* const ctrl_d_is_posix = "end of input typed as Ctrl-D means nothing to a Windows console";
+const char* const ctrl_d_is_posix =
+    "a Windows console takes Ctrl-D for a key, not for end of input: under Wine it showed ^D "
+    "and the program went on waiting";
 
 struct Row {
     const char* behaviour;
