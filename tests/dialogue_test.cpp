@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What a user types and the card that comes back, through pipes.
 
-#include "expected.h"
+#include "card.h"
 #include "run_datacard.h"
 #include "table.h"
 
@@ -16,19 +16,13 @@ using datacard_test::Options;
 using datacard_test::piped_card;
 using datacard_test::run_datacard;
 
+// Laid out piece by piece, where every other test takes piped_card's word for it.
 TEST(Dialogue, OrdinaryAnswersGiveTheWholeCardByteForByte)
 {
+    using namespace datacard_test;
     const auto r = run_datacard("7\nAnn\n");
-    EXPECT_EQ(r.out,
-              "---------Program By---------\n"
-              "---------Welcome eveone.--------\n"
-              "Input No. : Input Your Name : ---------Program By---------\n"
-              "Your No. 7\n"
-              "Your Name : Ann\n"
-              " GoodYour Age : 0\n"
-              "Your High : 0.000000\n"
-              "Your Weight : 0.000000\n"
-              "--------------------");
+    EXPECT_EQ(r.out, with_line_ends(banners + number_prompt + name_prompt +
+                                    card_lines("7", "Ann")));
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.exit_status, 0);
     EXPECT_EQ(r.signal, 0);
@@ -55,7 +49,7 @@ TEST_P(Answers, CardShowsNumberAndName)
     EXPECT_EQ(r.signal, 0);
 }
 
-const std::string thirty(30, 'n');
+const std::string thirty(datacard_test::name_kept, 'n');
 
 INSTANTIATE_TEST_SUITE_P(
     Dialogue, Answers,
@@ -143,38 +137,6 @@ TEST(Dialogue, CommandLineArgumentsHaveNoEffect)
         options.args = args;
         const auto r = run_datacard("7 Ann\n", options);
         EXPECT_EQ(r.out, piped_card("7", "Ann"));
-        EXPECT_EQ(r.err, "");
-        EXPECT_EQ(r.exit_status, 0);
-    }
-}
-
-// What a later reader of the same input gets once the program has ended. The
-// library reads a pipe ahead in blocks, so what followed the name is gone with
-// the program, unless the caller turned that buffering off; from a regular
-// file it is left where the name ended, the line break after it included.
-TEST(Leftover, WhatFollowsTheNameIsForTheNextReaderOnlyWhereTheInputAllows)
-{
-    struct Case {
-        const char* how;
-        const char* command;  // run by sh with the program as "$0"
-        const char* leftover;
-    };
-    // The buffering tool preloads a library of its own, which the address
-    // sanitizer's run-time would otherwise refuse to share the process with.
-    const std::string setup = "ASAN_OPTIONS=$ASAN_OPTIONS:verify_asan_link_order=0; export "
-                              "ASAN_OPTIONS; f=$(mktemp); printf '1 A\\n2 B\\n' >\"$f\"; ";
-    for (const Case& c :
-         {Case{"from a pipe", "cat \"$f\" | { \"$0\" >/dev/null; cat; }", ""},
-          Case{"from a pipe read unbuffered", "cat \"$f\" | { stdbuf -i0 \"$0\" >/dev/null; cat; }",
-               "2 B\n"},
-          Case{"from a regular file", "{ \"$0\" >/dev/null; cat; } <\"$f\"", "\n2 B\n"}}) {
-        SCOPED_TRACE(c.how);
-        const std::string script = setup + c.command + "; rm -f \"$f\"";
-        Options options;
-        options.args = {"-c", script, DATACARD_BIN};
-        options.program = "/bin/sh";
-        const auto r = run_datacard("", options);
-        EXPECT_EQ(r.out, c.leftover);
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.exit_status, 0);
     }

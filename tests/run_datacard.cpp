@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "run_datacard.h"
 
+#include "card.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -15,6 +17,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <utmp.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -23,7 +26,19 @@
 namespace datacard_test {
 namespace {
 
+using namespace std::chrono_literals;
+
 constexpr auto guard_interval = std::chrono::seconds(30);
+
+// How long a terminal test waits for what it expects to see. Wine starts a
+// Windows program and its console in seconds, not milliseconds.
+std::chrono::milliseconds patience() { return windows_program() ? 60s : 10s; }
+
+// How long a program must print nothing, blocked, to be taken as waiting for
+// keys. Wine's console sets the terminal's mode only once the program reads;
+// an Enter typed before then reaches it as a line feed, which it does not
+// take for Enter.
+std::chrono::milliseconds quiet_time() { return windows_program() ? 1000ms : 300ms; }
 
 [[noreturn]] void fail(const char* what)
 {
@@ -80,6 +95,28 @@ std::string program_under_test()
 {
     const char* path = std::getenv("DATACARD_TEST_PROGRAM");
     return path != nullptr && *path != '\0' ? path : DATACARD_BIN;
+}
+
+// Wide enough that no console breaks a long answer line in two.
+void open_terminal(int& master, int& slave)
+{
+    winsize size{};
+    size.ws_row = 50;
+    size.ws_col = 200;
+    if (openpty(&master, &slave, nullptr, nullptr, &size) != 0)
+        fail("openpty");
+    // Neither end may leak into another test's program.
+    if (fcntl(master, F_SETFD, FD_CLOEXEC) != 0 || fcntl(slave, F_SETFD, FD_CLOEXEC) != 0)
+        fail("fcntl");
+}
+
+std::vector<char*> argv_of(std::vector<std::string>& words)
+{
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    return argv;
 }
 
 // Makes `terminal` the controlling terminal of a new session and, in a child
@@ -172,17 +209,12 @@ Outcome run_datacard(const std::string& input, const Options& options)
 
     // Built before fork: the child may not allocate.
     std::vector<std::string> arg_store;
-    if (options.program.empty()) {
-        arg_store = launcher();
-        arg_store.push_back(program_under_test());
-    } else {
+    if (options.program.empty())
+        arg_store = program_command();
+    else
         arg_store.push_back(options.program);
-    }
     arg_store.insert(arg_store.end(), options.args.begin(), options.args.end());
-    std::vector<char*> argv;
-    for (std::string& a : arg_store)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+    const std::vector<char*> argv = argv_of(arg_store);
 
     int file = -1;
     if (options.output == Output::LimitedFile) {
@@ -194,9 +226,8 @@ Outcome run_datacard(const std::string& input, const Options& options)
     }
 
     int terminal = -1, terminal_master = -1;
-    if (options.input == Input::BackgroundTerminal &&
-        openpty(&terminal_master, &terminal, nullptr, nullptr, nullptr) != 0)
-        fail("openpty");
+    if (options.input == Input::BackgroundTerminal)
+        open_terminal(terminal_master, terminal);
 
     // Written ahead, so that the program finds it all there at its first read.
     const bool held = options.hold_input_open || options.input == Input::NonBlockingPipe;
@@ -341,6 +372,135 @@ Outcome run_datacard(const std::string& input, const Options& options)
     else if (WIFSIGNALED(status))
         result.signal = WTERMSIG(status);
     return result;
+}
+
+std::vector<std::string> program_command()
+{
+    std::vector<std::string> words = launcher();
+    words.push_back(program_under_test());
+    return words;
+}
+
+bool has_launcher() { return !launcher().empty(); }
+
+Terminal::Terminal(const std::string& shell_command)
+{
+    std::vector<std::string> words = program_command();
+    if (!shell_command.empty())
+        words.insert(words.begin(), {"/bin/sh", "-c", shell_command, "sh"});
+    const std::vector<char*> argv = argv_of(words);
+    int slave = -1;
+    open_terminal(master_, slave);
+    pid_ = fork();
+    if (pid_ < 0)
+        fail("fork");
+    if (pid_ == 0) {
+        signal(SIGPIPE, SIG_DFL);
+        if (login_tty(slave) != 0)
+            _exit(126);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(slave);
+}
+
+Terminal::~Terminal()
+{
+    if (pid_ > 0 && !reaped_) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0)
+        close(master_);
+}
+
+std::string Terminal::screen() const
+{
+    if (!windows_program())
+        return received_;
+    std::string seen;
+    for (std::size_t i = 0; i < received_.size(); ++i) {
+        if (received_[i] != '\x1b' || i + 1 == received_.size() || received_[i + 1] != '[') {
+            seen += received_[i];
+            continue;
+        }
+        // A control sequence: parameters, then one final byte.
+        std::size_t end = i + 2;
+        while (end < received_.size() && !(received_[end] >= '@' && received_[end] <= '~'))
+            ++end;
+        if (end == received_.size())
+            break;
+        if (received_[end] == 'C') {
+            const std::string count = received_.substr(i + 2, end - i - 2);
+            seen.append(count.empty() ? 1 : std::stoul(count), ' ');
+        }
+        i = end;
+    }
+    return seen;
+}
+
+bool Terminal::shows_at_end(const std::string& text)
+{
+    const auto deadline = std::chrono::steady_clock::now() + patience();
+    for (;;) {
+        const std::string seen = screen();
+        if (seen.size() >= text.size() &&
+            seen.compare(seen.size() - text.size(), text.size(), text) == 0)
+            return true;
+        if (eof_ || std::chrono::steady_clock::now() > deadline)
+            return false;
+        read_some(100ms);
+    }
+}
+
+bool Terminal::waits_for_input()
+{
+    if (read_some(quiet_time()))
+        return false;
+    if (waitpid(pid_, nullptr, WNOHANG) != 0)
+        return false;
+    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+    std::string pid, comm, state;
+    stat >> pid >> comm >> state;
+    return state == "S";
+}
+
+void Terminal::type(const std::string& keys)
+{
+    if (write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
+        fail("write to the terminal");
+}
+
+int Terminal::finish()
+{
+    const auto deadline = std::chrono::steady_clock::now() + patience();
+    while (!eof_ && std::chrono::steady_clock::now() < deadline)
+        read_some(100ms);
+    int status = -1;
+    if (!eof_)
+        kill(pid_, SIGKILL);
+    waitpid(pid_, &status, 0);
+    reaped_ = true;
+    return status;
+}
+
+bool Terminal::read_some(std::chrono::milliseconds wait)
+{
+    if (eof_)
+        return false;
+    pollfd p{master_, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(wait.count())) <= 0)
+        return false;
+    char buf[4096];
+    ssize_t n = read(master_, buf, sizeof buf);
+    if (n > 0) {
+        received_.append(buf, static_cast<std::size_t>(n));
+        return true;
+    }
+    // Linux reports the slave side's last close as EIO.
+    if (n == 0 || errno == EIO)
+        eof_ = true;
+    return false;
 }
 
 }  // namespace datacard_test

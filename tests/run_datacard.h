@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
-// Runs the built datacard binary as a child process and collects what it did.
+// Starts the program under test, the one and only way every test does:
+// through pipes, files and failing descriptors, or at a pseudo-terminal.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <vector>
+
+#include <sys/types.h>
 
 namespace datacard_test {
 
@@ -48,7 +52,7 @@ struct Options {
     std::size_t output_room = 0;
     std::string late_input;
     // The program to run, if not datacard itself; it is not put behind the
-    // launcher.
+    // launcher. To start datacard from it, pass program_command() in `args`.
     std::string program;
     // Command-line arguments after the program name.
     std::vector<std::string> args;
@@ -66,5 +70,55 @@ struct Outcome {
 // guard interval is killed and reported as timed out rather than hanging the
 // test run.
 Outcome run_datacard(const std::string& input, const Options& options = {});
+
+// The words that start the program under test: DATACARD_TEST_LAUNCHER's, if
+// set, then DATACARD_TEST_PROGRAM, or the program built here.
+std::vector<std::string> program_command();
+
+// Whether DATACARD_TEST_LAUNCHER is set, for the tests that look at the
+// program's own system calls, which a launcher would hide or add to.
+bool has_launcher();
+
+// The program, or a shell command that starts it, on the far side of a
+// pseudo-terminal, which is its controlling terminal and all three standard
+// descriptors.
+class Terminal {
+public:
+    // With a shell command, sh runs it with program_command() as "$@";
+    // without one, the program is started directly.
+    explicit Terminal(const std::string& shell_command = "");
+    ~Terminal();
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    // What a person sees. A Windows program's console adds cursor escapes
+    // around what it writes, which show nothing and are left out; its
+    // cursor moves over an erased line show as the blanks they leave.
+    std::string screen() const;
+
+    // Reads until the screen ends with `text`; false if it does not within the
+    // guard interval, which is what a prompt left in a buffer looks like.
+    bool shows_at_end(const std::string& text);
+
+    // The process started is still running, blocked, and prints nothing more
+    // for a while.
+    bool waits_for_input();
+
+    void type(const std::string& keys);
+
+    // Reads everything up to the exit of the process started and returns its
+    // wait status.
+    int finish();
+
+private:
+    // True if anything arrived within `wait`.
+    bool read_some(std::chrono::milliseconds wait);
+
+    int master_ = -1;
+    pid_t pid_ = -1;
+    bool reaped_ = false;
+    bool eof_ = false;
+    std::string received_;
+};
 
 }  // namespace datacard_test

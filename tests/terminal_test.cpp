@@ -2,142 +2,38 @@
 // What a person at a terminal sees: each prompt stands on screen while the
 // program waits, the terminal echoes the answers, and the card follows.
 
+#include "card.h"
+#include "run_datacard.h"
 #include "table.h"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <chrono>
-#include <csignal>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include <poll.h>
-#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-using namespace std::chrono_literals;
+using datacard_test::name_prompt;
+using datacard_test::number_prompt;
+using datacard_test::Terminal;
+using datacard_test::windows_program;
 
-// The program on the far side of a pseudo-terminal.
-class Terminal {
-public:
-    // With a shell command, the program is started by it as "$0".
-    explicit Terminal(const char* shell_command = nullptr)
-    {
-        pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
-        if (pid_ == 0) {
-            signal(SIGPIPE, SIG_DFL);
-            if (shell_command != nullptr)
-                execl("/bin/sh", "sh", "-c", shell_command, DATACARD_BIN,
-                      static_cast<char*>(nullptr));
-            else
-                execl(DATACARD_BIN, "datacard", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    ~Terminal()
-    {
-        if (pid_ > 0 && !reaped_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (master_ >= 0)
-            close(master_);
-    }
-    Terminal(const Terminal&) = delete;
-    Terminal& operator=(const Terminal&) = delete;
-
-    bool started() const { return pid_ > 0; }
-    const std::string& screen() const { return screen_; }
-
-    // Reads until the screen ends with `text`; false if it does not within the
-    // guard interval, which is what a prompt left in a buffer looks like.
-    bool shows_at_end(const std::string& text)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (!ends_with(text)) {
-            if (eof_ || std::chrono::steady_clock::now() > deadline)
-                return false;
-            read_some(100ms);
-        }
-        return true;
-    }
-
-    // The program is still running, blocked, and prints nothing more.
-    bool waits_for_input()
-    {
-        if (read_some(300ms))
-            return false;
-        if (waitpid(pid_, nullptr, WNOHANG) != 0)
-            return false;
-        std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
-        std::string pid, comm, state;
-        stat >> pid >> comm >> state;
-        return state == "S";
-    }
-
-    void type(const std::string& keys)
-    {
-        ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
-    }
-
-    // Reads everything up to the program's exit and returns its wait status.
-    int finish()
-    {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (!eof_ && std::chrono::steady_clock::now() < deadline)
-            read_some(100ms);
-        int status = -1;
-        if (!eof_)
-            kill(pid_, SIGKILL);
-        waitpid(pid_, &status, 0);
-        reaped_ = true;
-        return status;
-    }
-
-private:
-    bool ends_with(const std::string& text) const
-    {
-        return screen_.size() >= text.size() &&
-               screen_.compare(screen_.size() - text.size(), text.size(), text) == 0;
-    }
-
-    // True if anything arrived within `wait`.
-    bool read_some(std::chrono::milliseconds wait)
-    {
-        if (eof_)
-            return false;
-        pollfd p{master_, POLLIN, 0};
-        if (poll(&p, 1, static_cast<int>(wait.count())) <= 0)
-            return false;
-        char buf[4096];
-        ssize_t n = read(master_, buf, sizeof buf);
-        if (n > 0) {
-            screen_.append(buf, static_cast<std::size_t>(n));
-            return true;
-        }
-        // Linux reports the slave side's last close as EIO.
-        if (n == 0 || errno == EIO)
-            eof_ = true;
-        return false;
-    }
-
-    int master_ = -1;
-    pid_t pid_ = -1;
-    bool reaped_ = false;
-    bool eof_ = false;
-    std::string screen_;
-};
+const char* const ctrl_d_is_posix =
+    "a Windows console takes Ctrl-D for a key, not for end of input: under Wine it showed ^D "
+    "and the program went on waiting";
 
 struct Row {
     const char* behaviour;
-    // What is typed at each prompt the program stops at, in order.
+    // What is typed at each prompt the program stops at, in order; Enter is
+    // CR, as a terminal sends it.
     std::vector<std::string> keys;
-    std::string screen;  // everything on screen at the end
+    std::string number;  // as the card shows it
+    std::string name;
+    // Why a Windows program's console cannot give the row's meaning, if it cannot.
+    const char* not_on_windows = nullptr;
 };
 
 std::ostream& operator<<(std::ostream& os, const Row& row) { return os << row.behaviour; }
@@ -147,56 +43,49 @@ class AtTheTerminal : public testing::TestWithParam<Row> {};
 TEST_P(AtTheTerminal, PromptsWaitAndTheCardFollows)
 {
     const Row& row = GetParam();
-    const std::vector<std::string> prompts{"Input No. : ", "Input Your Name : "};
+    if (row.not_on_windows != nullptr && windows_program())
+        GTEST_SKIP() << row.not_on_windows;
+    const std::vector<std::string> prompts{number_prompt, name_prompt};
     Terminal t;
-    ASSERT_TRUE(t.started());
     for (std::size_t i = 0; i < row.keys.size(); ++i) {
         ASSERT_TRUE(t.shows_at_end(prompts.at(i))) << "screen so far:\n" << t.screen();
         ASSERT_TRUE(t.waits_for_input()) << "screen so far:\n" << t.screen();
         t.type(row.keys[i]);
     }
     const int status = t.finish();
-    EXPECT_EQ(t.screen(), row.screen);
+    EXPECT_EQ(t.screen(), datacard_test::terminal_screen(row.keys, row.number, row.name));
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-const std::string banners =
-    "---------Program By---------\r\n"
-    "---------Welcome eveone.--------\r\n";
-
-std::string card(const std::string& number, const std::string& name)
+std::string repeated(const std::string& text, std::size_t times)
 {
-    return "---------Program By---------\r\n"
-           "Your No. " + number + "\r\n"
-           "Your Name : " + name + "\r\n"
-           " GoodYour Age : 0\r\n"
-           "Your High : 0.000000\r\n"
-           "Your Weight : 0.000000\r\n"
-           "--------------------";
+    std::string s;
+    for (std::size_t i = 0; i < times; ++i)
+        s += text;
+    return s;
 }
+
+// No two neighbours alike, so that a lost or doubled byte shows in what is kept.
+const std::string hundred_byte_name = repeated("abcdefghij", 10);
 
 INSTANTIATE_TEST_SUITE_P(
     Terminal, AtTheTerminal,
     testing::Values(
-        Row{"one_answer_per_prompt", {"7\n", "Ann\n"},
-            banners + "Input No. : 7\r\nInput Your Name : Ann\r\n" + card("7", "Ann")},
-        Row{"only_the_first_word_of_the_name", {"-5\n", "Ann Lee\n"},
-            banners + "Input No. : -5\r\nInput Your Name : Ann Lee\r\n" + card("-5", "Ann")},
+        Row{"one_answer_per_prompt", {"7\r", "Ann\r"}, "7", "Ann"},
+        Row{"only_the_first_word_of_the_name", {"-5\r", "Ann Lee\r"}, "-5", "Ann"},
         // The name is already there, so the name prompt is shown but not waited at.
-        Row{"both_answers_on_one_line", {"7 Ann\n"},
-            banners + "Input No. : 7 Ann\r\nInput Your Name : " + card("7", "Ann")},
-        Row{"letters_at_the_number_prompt", {"abc\n"},
-            banners + "Input No. : abc\r\nInput Your Name : " + card("0", "abc")},
+        Row{"both_answers_on_one_line", {"7 Ann\r"}, "7", "Ann"},
+        Row{"letters_at_the_number_prompt", {"abc\r"}, "0", "abc"},
+        Row{"a_long_name_keeps_its_first_bytes", {"7\r", hundred_byte_name + "\r"}, "7",
+            hundred_byte_name.substr(0, datacard_test::name_kept)},
         // End of input (Ctrl-D on an empty line) ends both reads.
-        Row{"end_of_input_at_the_number_prompt", {"\x04"},
-            banners + "Input No. : Input Your Name : " + card("0", "")},
-        Row{"end_of_input_at_the_name_prompt", {"7\n", "\x04"},
-            banners + "Input No. : 7\r\nInput Your Name : " + card("7", "")},
+        Row{"end_of_input_at_the_number_prompt", {"\x04"}, "0", "", ctrl_d_is_posix},
+        Row{"end_of_input_at_the_name_prompt", {"7\r", "\x04"}, "7", "", ctrl_d_is_posix},
         // Ctrl-D after a word hands it over without a line end; a second one
         // is end of input, which ends the name line as well.
-        Row{"end_of_input_inside_the_name_line", {"7\n", "Ann\x04\x04"},
-            banners + "Input No. : 7\r\nInput Your Name : Ann" + card("7", "Ann")}),
+        Row{"end_of_input_inside_the_name_line", {"7\r", "Ann\x04\x04"}, "7", "Ann",
+            ctrl_d_is_posix}),
     datacard_test::ByBehaviour());
 
 // Whatever of an answer line the program leaves in the terminal is read by
@@ -210,7 +99,15 @@ struct NextReaderRow {
     std::string name_line;   // typed at the name prompt
     std::string after_card;  // typed once the card is on screen
     std::string next_line;   // what the next reader must get
+    const char* not_on_windows = nullptr;  // as for AtTheTerminal
 };
+
+// Wine's console takes every key typed into an input buffer of its own, and
+// what the program leaves there ends with the program: seen, the next reader
+// got nothing of a line typed ahead.
+const char* const console_keeps_typed_ahead =
+    "a Windows console keeps the keys typed ahead in its own input buffer, which ends with the "
+    "program, so no line typed ahead reaches a POSIX reader after it";
 
 std::ostream& operator<<(std::ostream& os, const NextReaderRow& row) { return os << row.behaviour; }
 
@@ -219,15 +116,18 @@ class NextReader : public testing::TestWithParam<NextReaderRow> {};
 TEST_P(NextReader, GetsOnlyWhatFollowsTheAnswerLine)
 {
     const NextReaderRow& row = GetParam();
+    if (row.not_on_windows != nullptr && windows_program())
+        GTEST_SKIP() << row.not_on_windows;
     const std::string card_end = "--------------------";
     // The next reader reads in the mode a shell reads a command line in.
     const std::string command = "stty " + row.mode +
-                                "; \"$0\"; stty sane; IFS= read -r next; printf '[%s]' \"$next\"";
-    Terminal t(command.c_str());
-    ASSERT_TRUE(t.started());
-    ASSERT_TRUE(t.shows_at_end("Input No. : ")) << t.screen();
-    t.type(row.mode == "raw" ? "7\r" : "7\n");
-    ASSERT_TRUE(t.shows_at_end("Input Your Name : ")) << t.screen();
+                                "; \"$@\"; stty sane; IFS= read -r next; printf '[%s]' \"$next\"";
+    Terminal t(command);
+    ASSERT_TRUE(t.shows_at_end(number_prompt)) << t.screen();
+    ASSERT_TRUE(t.waits_for_input()) << t.screen();
+    t.type("7\r");
+    ASSERT_TRUE(t.shows_at_end(name_prompt)) << t.screen();
+    ASSERT_TRUE(t.waits_for_input()) << t.screen();
     t.type(row.name_line);
     if (!row.after_card.empty()) {
         ASSERT_TRUE(t.shows_at_end(card_end)) << t.screen();
@@ -253,22 +153,22 @@ INSTANTIATE_TEST_SUITE_P(
     Terminal, NextReader,
     testing::Values(
         NextReaderRow{"the_rest_of_a_long_answer_line_goes_with_the_program", "sane",
-                      pasted_name_line + "\n", "after\n", "after"},
+                      pasted_name_line + "\r", "after\n", "after"},
         NextReaderRow{"the_rest_of_a_short_answer_line_goes_with_the_program", "sane",
-                      "Ann leak\n", "after\n", "after"},
+                      "Ann leak\r", "after\n", "after"},
         // Typed ahead before the program read its answer, a line is the shell's.
-        NextReaderRow{"a_line_typed_ahead_reaches_the_next_reader", "sane", "Ann leak\nahead\n",
-                      "", "ahead"},
+        NextReaderRow{"a_line_typed_ahead_reaches_the_next_reader", "sane", "Ann leak\rahead\r",
+                      "", "ahead", console_keeps_typed_ahead},
         NextReaderRow{"non_canonical_the_rest_of_a_pasted_answer_line_goes_with_the_program",
-                      "-icanon", long_pasted_name_line + "\n", "after\n", "after"},
+                      "-icanon", long_pasted_name_line + "\r", "after\n", "after"},
         NextReaderRow{"non_canonical_a_line_typed_ahead_reaches_the_next_reader", "-icanon",
-                      "Ann leak\nahead\n", "", "ahead"},
+                      "Ann leak\rahead\r", "", "ahead", console_keeps_typed_ahead},
         NextReaderRow{"raw_the_rest_of_a_pasted_answer_line_goes_with_the_program", "raw",
                       long_pasted_name_line + "\r", "after\n", "after"},
         // The line typed ahead ends in CR, as raw mode takes Enter; the next
         // reader gets it as it was typed, then the Enter it waits for.
         NextReaderRow{"raw_a_line_typed_ahead_reaches_the_next_reader", "raw",
-                      "Ann leak\rahead\r", "\n", "ahead\r"}),
+                      "Ann leak\rahead\r", "\n", "ahead\r", console_keeps_typed_ahead}),
     datacard_test::ByBehaviour());
 
 // An interactive shell's line editor holds the terminal out of canonical mode
@@ -279,11 +179,17 @@ TEST(Terminal, ACommandTypedAheadAfterTheAnswersRunsInAnInteractiveShell)
 {
     if (access("/bin/bash", X_OK) != 0)
         GTEST_SKIP() << "/bin/bash is not installed";
-    Terminal t("PS1='ready> ' DATACARD=\"$0\" exec /bin/bash --norc --noprofile -i");
-    ASSERT_TRUE(t.started());
+    // Seen under Wine: the program waited at the number prompt with the
+    // commands after it echoed on the prompt's line.
+    if (windows_program())
+        GTEST_SKIP() << "keys typed before a Windows program starts reach its console as the "
+                        "terminal's line discipline gives them, Enter as a line feed, which "
+                        "Wine's console does not take for Enter";
+    // Its positional parameters are the words that start the program.
+    Terminal t("PS1='ready> ' exec /bin/bash --norc --noprofile -i -s \"$@\"");
     ASSERT_TRUE(t.shows_at_end("ready> ")) << t.screen();
     // The last command prints what its own echo does not show.
-    t.type("\"$DATACARD\"; echo \" rc=$?\"\n7\nAnn\necho typed$((6 * 7))ahead; exit\n");
+    t.type("\"$@\"; echo \" rc=$?\"\n7\nAnn\necho typed$((6 * 7))ahead; exit\n");
     const int status = t.finish();
     const std::string& screen = t.screen();
     EXPECT_NE(screen.find("Your No. 7\r\nYour Name : Ann\r\n"), std::string::npos) << screen;

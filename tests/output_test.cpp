@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A card that cannot be written must not be reported as success.
 
-#include "expected.h"
+#include "card.h"
 #include "run_datacard.h"
 #include "table.h"
 
@@ -21,8 +21,8 @@ using datacard_test::run_datacard;
 const std::string card = datacard_test::piped_card("7", "Ann");
 // Where each flush of the run ends: after the number prompt, after the name
 // prompt, and at the end of the card.
-const std::size_t number_prompt_end = card.find("Input Your Name : ");
-const std::size_t name_prompt_end = number_prompt_end + std::string("Input Your Name : ").size();
+const std::size_t number_prompt_end = card.find(datacard_test::name_prompt);
+const std::size_t name_prompt_end = number_prompt_end + datacard_test::name_prompt.size();
 
 struct Row {
     const char* behaviour;
@@ -31,6 +31,8 @@ struct Row {
     std::string input;
     std::size_t file_limit = 0;
     bool ignore_sigpipe = false;
+    // Why a Windows program cannot give the row's meaning, if it cannot.
+    const char* not_on_windows = nullptr;
 };
 
 std::ostream& operator<<(std::ostream& os, const Row& row) { return os << row.behaviour; }
@@ -40,6 +42,8 @@ class WriteError : public testing::TestWithParam<Row> {};
 TEST_P(WriteError, ReportedOnStandardErrorWithStatusOne)
 {
     const Row& row = GetParam();
+    if (row.not_on_windows != nullptr && datacard_test::windows_program())
+        GTEST_SKIP() << row.not_on_windows;
     Options options;
     options.output = row.output;
     options.file_limit = row.file_limit;
@@ -61,22 +65,25 @@ INSTANTIATE_TEST_SUITE_P(
                     Row{"closed_standard_output", Output::Closed, EBADF, "7\nAnn\n"},
                     Row{"closed_standard_output_with_failed_reads", Output::Closed, EBADF,
                         "abc"},
-                    Row{"file_full_from_the_start", Output::LimitedFile, EFBIG, "7\nAnn\n", 0},
+                    Row{"file_full_from_the_start", Output::LimitedFile, EFBIG, "7\nAnn\n", 0,
+                        false, datacard_test::posix_reason},
                     // Each flush of the run is the one that fails in turn.
                     Row{"file_full_after_the_number_prompt", Output::LimitedFile, EFBIG,
-                        "7\nAnn\n", number_prompt_end},
+                        "7\nAnn\n", number_prompt_end, false, datacard_test::posix_reason},
                     Row{"file_full_after_the_name_prompt", Output::LimitedFile, EFBIG,
-                        "7\nAnn\n", name_prompt_end},
+                        "7\nAnn\n", name_prompt_end, false, datacard_test::posix_reason},
                     Row{"file_full_one_byte_before_the_end_of_the_card", Output::LimitedFile,
                         EFBIG, "7\nAnn\n", card.size() - 1},
                     Row{"reader_gone_with_sigpipe_ignored", Output::GoneReader, EPIPE,
-                        "7\nAnn\n", 0, true}),
+                        "7\nAnn\n", 0, true, datacard_test::posix_reason}),
     datacard_test::ByBehaviour());
 
 // Like any program, it is ended by the signal when the signal is not ignored,
 // and then has nothing to say.
 TEST(Output, ReaderGoneEndsTheProgramBySigpipeSilently)
 {
+    if (datacard_test::windows_program())
+        GTEST_SKIP() << "a Windows program knows no SIGPIPE: under Wine its write fails instead";
     Options options;
     options.output = Output::GoneReader;
     const auto r = run_datacard("7\nAnn\n", options);

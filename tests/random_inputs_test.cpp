@@ -11,7 +11,7 @@
 // the test program itself, with every shard selected, and the one that owns
 // the input checks it.
 
-#include "expected.h"
+#include "card.h"
 #include "run_datacard.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ using namespace std::string_literals;
 
 constexpr std::uint64_t default_seed = 20261215;
 constexpr unsigned long default_inputs = 3000;
-constexpr std::size_t name_capacity = 31;  // bytes, the terminating NUL included
+using datacard_test::name_capacity;
 
 std::optional<unsigned long long> from_environment(const char* variable)
 {
@@ -179,7 +179,7 @@ std::string model_card(const std::string& input)
     while (at < input.size() && is_space(input[at]))
         ++at;
     std::string word;
-    while (at < input.size() && !is_space(input[at]) && word.size() < name_capacity - 1)
+    while (at < input.size() && !is_space(input[at]) && word.size() < datacard_test::name_kept)
         word += input[at++];
     word = word.substr(0, word.find('\0'));
 
@@ -207,7 +207,7 @@ std::string shown(const std::string& input, std::size_t most = 200)
 }
 
 // Seed S+1 must not re-run seed S's inputs shifted by one.
-TEST(Robustness, NeighbouringSeedsGiveOtherInputs)
+TEST(RandomInputs, NeighbouringSeedsGiveOtherInputs)
 {
     // Any two inputs may be alike (both empty, say), but not twenty in a row.
     std::string seed_s, next_seed;
@@ -220,7 +220,7 @@ TEST(Robustness, NeighbouringSeedsGiveOtherInputs)
 
 constexpr unsigned long long shards = 4;
 
-class RandomInputs : public testing::TestWithParam<unsigned long long> {};
+class EachShard : public testing::TestWithParam<unsigned long long> {};
 
 // Whether the shard that owns an input is among the tests of this run, which
 // the filter decides.
@@ -235,7 +235,7 @@ bool shard_is_in_this_run(unsigned long long shard)
     return false;
 }
 
-TEST_P(RandomInputs, GiveTheModelsCardAndSuccess)
+TEST_P(EachShard, GiveTheModelsCardAndSuccess)
 {
     const auto shard = GetParam();
     const auto seed = from_environment("DATACARD_SEED").value_or(default_seed);
@@ -258,7 +258,7 @@ TEST_P(RandomInputs, GiveTheModelsCardAndSuccess)
                 GTEST_SKIP() << "input #" << *only << " is replayed by shard_" << owner;
             FAIL() << "input #" << *only << " is checked by shard_" << owner
                    << ", which this run leaves out; run the test program with "
-                      "--gtest_filter='Robustness/RandomInputs.*'";
+                      "--gtest_filter='RandomInputs/*'";
         }
     }
 
@@ -288,12 +288,12 @@ TEST_P(RandomInputs, GiveTheModelsCardAndSuccess)
                           << "\n  replay: DATACARD_SEED=" << seed << " DATACARD_RANDOM_INDEX=" << i
                           << " DATACARD_RANDOM_INPUTS=" << inputs << " "
                           << std::filesystem::read_symlink("/proc/self/exe").string()
-                          << " --gtest_filter='Robustness/RandomInputs.*'";
+                          << " --gtest_filter='RandomInputs/*'";
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Robustness, RandomInputs, testing::Range(0ULL, shards),
+INSTANTIATE_TEST_SUITE_P(RandomInputs, EachShard, testing::Range(0ULL, shards),
                          [](const testing::TestParamInfo<unsigned long long>& shard) {
                              return "shard_" + std::to_string(shard.param);
                          });

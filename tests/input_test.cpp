@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: MIT
+// A read that fails is not end of input: it is reported, and no read follows it.
+
+#include "card.h"
+#include "run_datacard.h"
+#include "table.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+using datacard_test::error_line;
+using datacard_test::has_launcher;
+using datacard_test::Input;
+using datacard_test::Options;
+using datacard_test::Output;
+using datacard_test::piped_card;
+using datacard_test::posix_reason;
+using datacard_test::run_datacard;
+using datacard_test::windows_program;
+
+struct Row {
+    const char* behaviour;
+    Input input;
+    std::string typed;   // what the input holds before the failing read
+    int reason;          // the errno of the failing read
+    std::string number;  // as the card shows it
+    std::string name;
+    // Why a Windows program cannot give the row's meaning, if it cannot.
+    const char* not_on_windows = nullptr;
+};
+
+std::ostream& operator<<(std::ostream& os, const Row& row) { return os << row.behaviour; }
+
+// Seen under Wine: the program waited for input on an empty non-blocking pipe.
+const char* const blocking_pipe =
+    "Wine reads a pipe for a Windows program as if it blocked, whatever O_NONBLOCK says";
+
+class ReadError : public testing::TestWithParam<Row> {};
+
+TEST_P(ReadError, CardIsWholeAndTheErrorIsReportedWithStatusOne)
+{
+    const Row& row = GetParam();
+    if (row.not_on_windows != nullptr && windows_program())
+        GTEST_SKIP() << row.not_on_windows;
+    Options options;
+    options.input = row.input;
+    const auto r = run_datacard(row.typed, options);
+    EXPECT_EQ(r.out, piped_card(row.number, row.name));
+    EXPECT_EQ(r.err, error_line("read", row.reason));
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.signal, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Input, ReadError,
+    testing::Values(
+        Row{"closed_standard_input", Input::Closed, "", EBADF, "0", "", posix_reason},
+        Row{"a_directory_as_standard_input", Input::Directory, "", EISDIR, "0", "",
+            posix_reason},
+        Row{"a_terminal_read_from_the_background", Input::BackgroundTerminal, "", EIO, "0", "",
+            posix_reason},
+        Row{"nothing_yet_on_a_non_blocking_input", Input::NonBlockingPipe, "", EAGAIN, "0", "",
+            blocking_pipe},
+        Row{"nothing_yet_after_the_digits", Input::NonBlockingPipe, "12", EAGAIN, "12", "",
+            blocking_pipe},
+        Row{"nothing_yet_at_the_name_prompt", Input::NonBlockingPipe, "12\n", EAGAIN, "12", "",
+            blocking_pipe},
+        // The word is whole only once white space or end of input follows it.
+        Row{"nothing_yet_after_the_name", Input::NonBlockingPipe, "12 Ann", EAGAIN, "12", "Ann",
+            blocking_pipe}),
+    datacard_test::ByBehaviour());
+
+// The answers arrive after the number read failed and before the name read
+// would be made: they must not be taken, the number's text least of all for
+// the name.
+TEST(Input, AnswersArrivingAfterAReadErrorAreNotTaken)
+{
+    if (windows_program())
+        GTEST_SKIP() << blocking_pipe;
+    const std::string card = piped_card("0", "");
+    Options options;
+    options.input = Input::NonBlockingPipe;
+    // Room for the banners and the number prompt only: the program is held at
+    // the name prompt's flush, after its failed number read.
+    options.output_room = card.find(datacard_test::name_prompt);
+    options.late_input = "12\nAnn\n";
+    const auto r = run_datacard("", options);
+    EXPECT_EQ(r.out, card);
+    EXPECT_EQ(r.err, error_line("read", EAGAIN));
+    EXPECT_EQ(r.exit_status, 1);
+}
+
+TEST(Input, ReadAndWriteErrorsAreBothReportedReadFirst)
+{
+    if (windows_program())
+        GTEST_SKIP() << posix_reason;
+    Options options;
+    options.input = Input::Closed;
+    options.output = Output::DevFull;
+    const auto r = run_datacard("", options);
+    EXPECT_EQ(r.err, error_line("read", EBADF) + error_line("write", ENOSPC));
+    EXPECT_EQ(r.exit_status, 1);
+}
+
+// End of input is the ordinary end of an answer, not a failure.
+TEST(Input, EndOfInputIsNoError)
+{
+    for (const char* typed : {"", "12", "12\n", "12 Ann"}) {
+        SCOPED_TRACE(typed);
+        const auto r = run_datacard(typed);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.exit_status, 0);
+    }
+}
+
+bool on_path(const std::string& program)
+{
+    std::istringstream path(std::getenv("PATH") != nullptr ? std::getenv("PATH") : "");
+    for (std::string dir; std::getline(path, dir, ':');) {
+        if (access((dir + "/" + program).c_str(), X_OK) == 0)
+            return true;
+    }
+    return false;
+}
+
+// At a terminal the program reads a byte at a time, so a failure can be put
+// right after the name's word: "7", LF, "A", "n", "n", then the sixth read of
+// the terminal fails. The rest of the line, " x", is then the next reader's,
+// and no read of the terminal may follow the failed one, which would take it.
+TEST(Input, NoReadFollowsAFailedReadAtATerminal)
+{
+    if (has_launcher())
+        GTEST_SKIP() << "the failure is injected into the reads of the process started, which "
+                        "under a launcher are the launcher's";
+    if (!on_path("strace"))
+        GTEST_SKIP() << "strace is not installed";
+    char log_path[] = "/tmp/datacard-reads-XXXXXX";
+    const int log_fd = mkstemp(log_path);
+    ASSERT_GE(log_fd, 0);
+    close(log_fd);
+    // The leak checker cannot run in a traced process; -P counts and fails the
+    // reads of the terminal only, not those of the loader and the run-time.
+    const std::string command =
+        "ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 strace -o " + std::string(log_path) +
+        " -P \"$(tty)\" -e trace=read -e inject=read:error=EIO:when=6 -- \"$@\"; "
+        "echo \" rc=$?\"; IFS= read -r next; printf '[%s]' \"$next\"";
+    datacard_test::Terminal t(command);
+    ASSERT_TRUE(t.shows_at_end(datacard_test::number_prompt)) << t.screen();
+    // A program that read on would take " x" and leave the next reader "after".
+    t.type("7\rAnn x\rafter\r");
+    t.finish();
+    const std::string screen = t.screen();
+    EXPECT_NE(screen.find(" rc=1\r\n"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Your Name : Ann\r\n"), std::string::npos) << screen;
+    EXPECT_NE(screen.find(datacard_test::crlf(error_line("read", EIO))), std::string::npos)
+        << screen;
+    ASSERT_NE(screen.rfind('['), std::string::npos) << screen;
+    EXPECT_EQ(screen.substr(screen.rfind('[')), "[ x]") << screen;
+
+    std::ifstream log(log_path);
+    std::string line, after_failure;
+    bool failed = false;
+    while (std::getline(log, line)) {
+        if (failed && line.rfind("read(", 0) == 0)
+            after_failure += line + "\n";
+        failed = failed || line.find("(INJECTED)") != std::string::npos;
+    }
+    unlink(log_path);
+    EXPECT_TRUE(failed) << "no read of the terminal was failed";
+    EXPECT_EQ(after_failure, "") << "reads of the terminal after the failed one";
+}
+
+}  // namespace

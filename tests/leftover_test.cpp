@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: MIT
+// What the program leaves of its input for whoever reads it next.
+
+#include "card.h"
+#include "run_datacard.h"
+#include "table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using datacard_test::Options;
+using datacard_test::run_datacard;
+
+// What a later reader of the same input gets once the program has ended. The
+// library reads a pipe ahead in blocks, so what followed the name is gone with
+// the program, unless the caller turned that buffering off; from a regular
+// file it is left where the name ended, the line break after it included.
+struct Row {
+    const char* behaviour;
+    // Run by sh with the words that start the program as "$@", and the input
+    // "1 A", LF, "2 B", LF in the file "$f".
+    std::string command;
+    std::string leftover;
+    // Why a Windows program cannot give the row's meaning, if it cannot.
+    const char* not_on_windows = nullptr;
+};
+
+std::ostream& operator<<(std::ostream& os, const Row& row) { return os << row.behaviour; }
+
+class Leftover : public testing::TestWithParam<Row> {};
+
+TEST_P(Leftover, WhatFollowsTheNameIsForTheNextReaderOnlyWhereTheInputAllows)
+{
+    const Row& row = GetParam();
+    if (row.not_on_windows != nullptr && datacard_test::windows_program())
+        GTEST_SKIP() << row.not_on_windows;
+    // The buffering tool preloads a library of its own, which the address
+    // sanitizer's run-time would otherwise refuse to share the process with.
+    const std::string setup = "ASAN_OPTIONS=$ASAN_OPTIONS:verify_asan_link_order=0; export "
+                              "ASAN_OPTIONS; f=$(mktemp); printf '1 A\\n2 B\\n' >\"$f\"; ";
+    Options options;
+    options.program = "/bin/sh";
+    options.args = {"-c", setup + row.command + "; rm -f \"$f\"", "sh"};
+    for (const std::string& word : datacard_test::program_command())
+        options.args.push_back(word);
+    const auto r = run_datacard("", options);
+    EXPECT_EQ(r.out, row.leftover);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.exit_status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Leftover, Leftover,
+    testing::Values(
+        Row{"from_a_pipe", "cat \"$f\" | { \"$@\" >/dev/null; cat; }", ""},
+        // Seen under Wine: the next reader got nothing.
+        Row{"from_a_pipe_read_unbuffered", "cat \"$f\" | { stdbuf -i0 \"$@\" >/dev/null; cat; }",
+            "2 B\n", "stdbuf sets the buffering of a program that uses the C library it preloads "
+                     "into, which a Windows program does not"},
+        Row{"from_a_regular_file", "{ \"$@\" >/dev/null; cat; } <\"$f\"", "\n2 B\n",
+            "the Windows C runtime does not give back at exit what it read ahead of a file, as "
+            "POSIX's exit does: under Wine the next reader got nothing"}),
+    datacard_test::ByBehaviour());
+
+}  // namespace
