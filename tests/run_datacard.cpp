@@ -35,9 +35,9 @@ constexpr auto guard_interval = std::chrono::seconds(30);
 std::chrono::milliseconds patience() { return windows_program() ? 60s : 10s; }
 
 // How long a program must print nothing, blocked, to be taken as waiting for
-// keys. Wine's console sets the terminal's mode only once the program reads;
-// an Enter typed before then reaches it as a line feed, which it does not
-// take for Enter.
+// keys. Until Wine's console has set the terminal's mode, an Enter typed
+// reaches it through the line discipline as a line feed, which it does not
+// take for Enter; a person waits for the prompt and a moment more.
 std::chrono::milliseconds quiet_time() { return windows_program() ? 1000ms : 300ms; }
 
 [[noreturn]] void fail(const char* what)

@@ -135,7 +135,7 @@ TEST_P(NextReader, GetsOnlyWhatFollowsTheAnswerLine)
         t.type(row.after_card);
     }
     const int status = t.finish();
-    const std::string& screen = t.screen();
+    const std::string screen = t.screen();
     const auto card = screen.find(card_end);
     ASSERT_NE(card, std::string::npos) << screen;
     const std::string next = screen.substr(card + card_end.size());
@@ -191,7 +191,7 @@ TEST(Terminal, ACommandTypedAheadAfterTheAnswersRunsInAnInteractiveShell)
     // The last command prints what its own echo does not show.
     t.type("\"$@\"; echo \" rc=$?\"\n7\nAnn\necho typed$((6 * 7))ahead; exit\n");
     const int status = t.finish();
-    const std::string& screen = t.screen();
+    const std::string screen = t.screen();
     EXPECT_NE(screen.find("Your No. 7\r\nYour Name : Ann\r\n"), std::string::npos) << screen;
     EXPECT_NE(screen.find("-------------------- rc=0\r\n"), std::string::npos) << screen;
     EXPECT_NE(screen.find("typed42ahead\r\n"), std::string::npos) << screen;
