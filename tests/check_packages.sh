@@ -8,7 +8,7 @@
 #       cmake --workflow --preset "$preset"; done
 #   bash tests/check_packages.sh
 # It needs lintian, dpkg-dev, binutils, unzip, qemu-user (qemu-aarch64),
-# wine64, and unshare (util-linux) with user namespaces, or root, for the
+# wine64 (see tests/under_wine.sh), and unshare (util-linux) with user namespaces, or root, for the
 # empty root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -125,20 +125,6 @@ exe=$check/zip/datacard-$version-windows-x86_64/datacard.exe
 cmp "$check/zip/datacard-$version-windows-x86_64/LICENSE" LICENSE
 strings -el "$exe" | grep -qx "$version" || fail "no version $version in the resource of $exe"
 
-step "the Windows zip's program under Wine"
-if [[ -f tests/under_wine.sh ]]; then
-    bash tests/under_wine.sh "$exe" -E '^(ManPage|Install)\.' --output-on-failure --no-tests=error
-else
-    # FOR THE LEAD: tests/under_wine.sh is not in this branch yet; until it
-    # is, the dialogue table runs here as .ci/run ran it. Drop this branch
-    # once that script is merged.
-    wine=/usr/lib/wine/wine64 wineserver=/usr/lib/wine/wineserver64
-    export WINEDEBUG=-all WINEPREFIX=$PWD/build/wine
-    mkdir -p "$WINEPREFIX"
-    "$wineserver" -p
-    trap '"$wineserver" -k || true' EXIT
-    "$wine" "$exe" </dev/null >/dev/null 2>&1
-    DATACARD_TEST_PROGRAM=$exe DATACARD_TEST_LAUNCHER=$wine DATACARD_TEST_LINE_END=CRLF \
-        suite -R '^Dialogue/Answers\.'
-fi
+step "the Windows zip's program under Wine, through pipes and at a terminal"
+bash tests/under_wine.sh "$exe" -R '^(Dialogue/Answers|Terminal)'
 step "every package passed"
