@@ -11,8 +11,9 @@
 
 namespace datacard_test {
 
-const std::string banners = "---------Program By---------\n"
-                            "---------Welcome eveone.--------\n";
+// The first banner opens the card too.
+const std::string first_banner = "---------Program By---------\n";
+const std::string banners = first_banner + "---------Welcome eveone.--------\n";
 const std::string number_prompt = "Input No. : ";
 const std::string name_prompt = "Input Your Name : ";
 
@@ -24,7 +25,7 @@ constexpr std::size_t name_kept = name_capacity - 1;
 // What follows the prompts, with the number and the name as the card shows them.
 inline std::string card_lines(const std::string& number, const std::string& name)
 {
-    return "---------Program By---------\n"
+    return first_banner +
            "Your No. " + number + "\n"
            "Your Name : " + name + "\n"
            " GoodYour Age : 0\n"
@@ -58,7 +59,8 @@ inline std::string with_line_ends(const std::string& text)
     return windows_program() ? crlf(text) : text;
 }
 
-// With no echo from a terminal, both prompts and the second banner share a line.
+// With no echo from a terminal, both prompts and the first banner, printed
+// again, share a line.
 inline std::string piped_card(const std::string& number, const std::string& name)
 {
     return with_line_ends(banners + number_prompt + name_prompt + card_lines(number, name));

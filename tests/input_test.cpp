@@ -111,6 +111,28 @@ TEST(Input, ReadAndWriteErrorsAreBothReportedReadFirst)
     EXPECT_EQ(r.exit_status, 1);
 }
 
+// The character that ends the number belongs to the name: a library that
+// will not take it back would leave the name a letter short, so the refusal
+// is a failed read, and the name is not read at all.
+TEST(Input, ARefusedPushBackIsAReadError)
+{
+    const std::string refused = "ungetc refused\n";
+    Options options;
+    options.program = "/usr/bin/env";
+    // The address sanitizer's run-time wants to be the first library loaded.
+    options.args = {"LD_PRELOAD=" REFUSE_PUSHBACK,
+                    "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1:abort_on_error=1"};
+    for (const std::string& word : datacard_test::program_command())
+        options.args.push_back(word);
+    const auto r = run_datacard("7 Ann\n", options);
+    if (r.err.rfind(refused, 0) != 0)
+        GTEST_SKIP() << "the program's ungetc is not the preloaded one (a static program, or one "
+                        "an emulator runs); standard error: " << r.err;
+    EXPECT_EQ(r.out, piped_card("7", ""));
+    EXPECT_EQ(r.err, refused + error_line("read", EIO));
+    EXPECT_EQ(r.exit_status, 1);
+}
+
 // End of input is the ordinary end of an answer, not a failure.
 TEST(Input, EndOfInputIsNoError)
 {
