@@ -5,11 +5,22 @@
 #   cmake -DBUILD_DIR=<dir> -DPREFIX=<dir> -DFILES=<installed=built;...>
 #         -DBINDIR=<bin> -P install_check.cmake
 file(REMOVE_RECURSE "${PREFIX}")
+# The install writes its list of files over the one that the user's own
+# install left in the build folder, which uninstalling reads: it goes back.
+set(manifest "${BUILD_DIR}/install_manifest.txt")
+if(EXISTS "${manifest}")
+    file(READ "${manifest}" users_manifest)
+endif()
 execute_process(
     COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
     RESULT_VARIABLE status
     OUTPUT_VARIABLE log
     ERROR_VARIABLE log)
+if(DEFINED users_manifest)
+    file(WRITE "${manifest}" "${users_manifest}")
+else()
+    file(REMOVE "${manifest}")
+endif()
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "cmake --install failed with ${status}:\n${log}")
 endif()

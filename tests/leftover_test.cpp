@@ -26,6 +26,8 @@ struct Row {
     std::string leftover;
     // Why a Windows program cannot give the row's meaning, if it cannot.
     const char* not_on_windows = nullptr;
+    // Whether the row works through a library preloaded into the program.
+    bool by_preloading = false;
 };
 
 std::ostream& operator<<(std::ostream& os, const Row& row) { return os << row.behaviour; }
@@ -37,6 +39,8 @@ TEST_P(Leftover, WhatFollowsTheNameIsForTheNextReaderOnlyWhereTheInputAllows)
     const Row& row = GetParam();
     if (row.not_on_windows != nullptr && datacard_test::windows_program())
         GTEST_SKIP() << row.not_on_windows;
+    if (row.by_preloading && datacard_test::statically_linked())
+        GTEST_SKIP() << "a statically linked program loads no preloaded library";
     // The buffering tool preloads a library of its own, which the address
     // sanitizer's run-time would otherwise refuse to share the process with.
     const std::string setup = "ASAN_OPTIONS=$ASAN_OPTIONS:verify_asan_link_order=0; export "
@@ -59,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Seen under Wine: the next reader got nothing.
         Row{"from_a_pipe_read_unbuffered", "cat \"$f\" | { stdbuf -i0 \"$@\" >/dev/null; cat; }",
             "2 B\n", "stdbuf sets the buffering of a program that uses the C library it preloads "
-                     "into, which a Windows program does not"},
+                     "into, which a Windows program does not", true},
         Row{"from_a_regular_file", "{ \"$@\" >/dev/null; cat; } <\"$f\"", "\n2 B\n",
             "the Windows C runtime does not give back at exit what it read ahead of a file, as "
             "POSIX's exit does: under Wine the next reader got nothing"}),

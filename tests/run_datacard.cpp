@@ -14,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include <elf.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -94,7 +95,13 @@ void write_all(int fd, const std::string& text, const char* what)
 std::string program_under_test()
 {
     const char* path = std::getenv("DATACARD_TEST_PROGRAM");
-    return path != nullptr && *path != '\0' ? path : DATACARD_BIN;
+    const std::string program = path != nullptr && *path != '\0' ? path : DATACARD_BIN;
+    // Otherwise every test fails on an empty card and exit status 127,
+    // which does not say why.
+    if (access(program.c_str(), R_OK) != 0)
+        throw std::runtime_error("no program to test at " + program +
+                                 " (DATACARD_TEST_PROGRAM, or the build's own)");
+    return program;
 }
 
 // Wide enough that no console breaks a long answer line in two.
@@ -382,6 +389,24 @@ std::vector<std::string> program_command()
 }
 
 bool has_launcher() { return !launcher().empty(); }
+
+bool statically_linked()
+{
+    std::ifstream in(program_under_test(), std::ios::binary);
+    Elf64_Ehdr header{};
+    if (!in.read(reinterpret_cast<char*>(&header), sizeof header) ||
+        std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64)
+        return false;
+    for (unsigned i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr segment{};
+        in.seekg(static_cast<std::streamoff>(header.e_phoff + i * header.e_phentsize));
+        if (!in.read(reinterpret_cast<char*>(&segment), sizeof segment))
+            return false;
+        if (segment.p_type == PT_INTERP)
+            return false;
+    }
+    return true;
+}
 
 Terminal::Terminal(const std::string& shell_command)
 {

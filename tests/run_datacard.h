@@ -79,6 +79,10 @@ std::vector<std::string> program_command();
 // program's own system calls, which a launcher would hide or add to.
 bool has_launcher();
 
+// Whether the program under test is an ELF program with no interpreter, which
+// no preloaded library reaches.
+bool statically_linked();
+
 // The program, or a shell command that starts it, on the far side of a
 // pseudo-terminal, which is its controlling terminal and all three standard
 // descriptors.
