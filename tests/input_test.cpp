@@ -118,12 +118,9 @@ TEST(Input, ARefusedPushBackIsAReadError)
 {
     const std::string refused = "ungetc refused\n";
     Options options;
-    options.program = "/usr/bin/env";
     // The address sanitizer's run-time wants to be the first library loaded.
-    options.args = {"LD_PRELOAD=" REFUSE_PUSHBACK,
-                    "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1:abort_on_error=1"};
-    for (const std::string& word : datacard_test::program_command())
-        options.args.push_back(word);
+    options.wrapper = {"/usr/bin/env", "LD_PRELOAD=" REFUSE_PUSHBACK,
+                       "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1:abort_on_error=1"};
     const auto r = run_datacard("7 Ann\n", options);
     if (r.err.rfind(refused, 0) != 0)
         GTEST_SKIP() << "the program's ungetc is not the preloaded one (a static program, or one "

@@ -46,10 +46,7 @@ TEST_P(Leftover, WhatFollowsTheNameIsForTheNextReaderOnlyWhereTheInputAllows)
     const std::string setup = "ASAN_OPTIONS=$ASAN_OPTIONS:verify_asan_link_order=0; export "
                               "ASAN_OPTIONS; f=$(mktemp); printf '1 A\\n2 B\\n' >\"$f\"; ";
     Options options;
-    options.program = "/bin/sh";
-    options.args = {"-c", setup + row.command + "; rm -f \"$f\"", "sh"};
-    for (const std::string& word : datacard_test::program_command())
-        options.args.push_back(word);
+    options.wrapper = {"/bin/sh", "-c", setup + row.command + "; rm -f \"$f\"", "sh"};
     const auto r = run_datacard("", options);
     EXPECT_EQ(r.out, row.leftover);
     EXPECT_EQ(r.err, "");

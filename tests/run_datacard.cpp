@@ -12,6 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <elf.h>
@@ -215,11 +216,9 @@ Outcome run_datacard(const std::string& input, const Options& options)
     Pipe in, out, err;
 
     // Built before fork: the child may not allocate.
-    std::vector<std::string> arg_store;
-    if (options.program.empty())
-        arg_store = program_command();
-    else
-        arg_store.push_back(options.program);
+    std::vector<std::string> arg_store = options.wrapper;
+    for (std::string& word : program_command())
+        arg_store.push_back(std::move(word));
     arg_store.insert(arg_store.end(), options.args.begin(), options.args.end());
     const std::vector<char*> argv = argv_of(arg_store);
 

@@ -51,9 +51,10 @@ struct Options {
     // flush while more input arrives.
     std::size_t output_room = 0;
     std::string late_input;
-    // The program to run, if not datacard itself; it is not put behind the
-    // launcher. To start datacard from it, pass program_command() in `args`.
-    std::string program;
+    // A command that starts the program, given the words that start it
+    // (launcher, then program) as its last arguments: a shell script that
+    // runs them as "$@", say.
+    std::vector<std::string> wrapper;
     // Command-line arguments after the program name.
     std::vector<std::string> args;
 };
