@@ -16,23 +16,38 @@ using datacard_test::Options;
 using datacard_test::piped_card;
 using datacard_test::run_datacard;
 
-// Laid out piece by piece, where every other test takes piped_card's word for it.
-TEST(Dialogue, OrdinaryAnswersGiveTheWholeCardByteForByte)
+// The one card written out whole, byte for byte, so that the pieces every
+// other test builds its cards from are checked against something that was
+// not built from them.
+TEST(Dialogue, OrdinaryAnswersGiveThisCardByteForByte)
 {
-    using namespace datacard_test;
     const auto r = run_datacard("7\nAnn\n");
-    EXPECT_EQ(r.out, with_line_ends(banners + number_prompt + name_prompt +
-                                    card_lines("7", "Ann")));
+    EXPECT_EQ(r.out, datacard_test::with_line_ends("---------Program By---------\n"
+                                                   "---------Welcome eveone.--------\n"
+                                                   "Input No. : Input Your Name : "
+                                                   "---------Program By---------\n"
+                                                   "Your No. 7\n"
+                                                   "Your Name : Ann\n"
+                                                   " GoodYour Age : 0\n"
+                                                   "Your High : 0.000000\n"
+                                                   "Your Weight : 0.000000\n"
+                                                   "--------------------"));
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.exit_status, 0);
     EXPECT_EQ(r.signal, 0);
 }
+
+// Whether the input ends after the row's bytes. Where it need not, the pipe
+// is held open: only the number and one word are ever read, so the program
+// must finish while the rest of the input is still to come.
+enum class Then { MoreMayCome, InputEnds };
 
 struct Row {
     const char* behaviour;
     std::string input;
     std::string number;  // as the card shows it
     std::string name;    // as the card shows it
+    Then then = Then::MoreMayCome;
 };
 
 std::ostream& operator<<(std::ostream& os, const Row& row) { return os << row.behaviour; }
@@ -42,7 +57,10 @@ class Answers : public testing::TestWithParam<Row> {};
 TEST_P(Answers, CardShowsNumberAndName)
 {
     const Row& row = GetParam();
-    const auto r = run_datacard(row.input);
+    Options options;
+    options.hold_input_open = row.then == Then::MoreMayCome;
+    const auto r = run_datacard(row.input, options);
+    EXPECT_FALSE(r.timed_out) << "waited for input it does not need";
     EXPECT_EQ(r.out, piped_card(row.number, row.name));
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.exit_status, 0);
@@ -56,24 +74,26 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Row{"ordinary_answers", "7\nAnn\n", "7", "Ann"},
         Row{"a_blank_inside_the_name_keeps_only_the_first_word", "7\nAnn Lee\n", "7", "Ann"},
+        Row{"lines_after_the_name_are_not_read", "7\nAnn Lee\nmore\n", "7", "Ann"},
         Row{"both_answers_on_one_line", "7 Ann\n", "7", "Ann"},
         Row{"digits_then_letters_split_into_number_and_name", "12abc\n", "12", "abc"},
         Row{"letters_first_leave_the_number_at_zero_and_become_the_name", "abc\n", "0", "abc"},
         Row{"a_sign_before_letters_is_lost", "-abc\n", "0", "abc"},
         Row{"a_sign_then_a_blank_is_no_number", "- 5\n", "0", "5"},
-        Row{"a_lone_sign_at_end_of_input", "-", "0", ""},
+        Row{"a_lone_sign_at_end_of_input", "-", "0", "", Then::InputEnds},
         Row{"leading_blank_lines_and_blanks_are_skipped", "\n\n   \t7\n\n  Ann\n", "7", "Ann"},
         Row{"every_kind_of_white_space_is_skipped", " \t\n\v\f\r7 \t\n\v\f\rAnn\v", "7", "Ann"},
         Row{"a_negative_number_keeps_its_sign", "-5\nAnn\n", "-5", "Ann"},
         Row{"a_plus_sign_is_accepted_and_not_shown", "+5\nAnn\n", "5", "Ann"},
         Row{"minus_zero_is_zero", "-0\nAnn\n", "0", "Ann"},
         Row{"leading_zeros_do_not_count_toward_overflow",
-            "000000000000000000000000000042 Ann", "42", "Ann"},
-        Row{"end_of_input_at_the_number_prompt", "", "0", ""},
-        Row{"only_white_space_at_the_number_prompt", " \n\t\n", "0", ""},
-        Row{"end_of_input_at_the_name_prompt", "7\n", "7", ""},
-        Row{"end_of_input_right_after_the_digits", "7", "7", ""},
-        Row{"a_name_without_a_final_line_break", "7\nAnn", "7", "Ann"},
+            "000000000000000000000000000042 Ann\n", "42", "Ann"},
+        // End of input is the ordinary end of an answer, not a failure.
+        Row{"end_of_input_at_the_number_prompt", "", "0", "", Then::InputEnds},
+        Row{"only_white_space_at_the_number_prompt", " \n\t\n", "0", "", Then::InputEnds},
+        Row{"end_of_input_at_the_name_prompt", "7\n", "7", "", Then::InputEnds},
+        Row{"end_of_input_right_after_the_digits", "7", "7", "", Then::InputEnds},
+        Row{"a_name_without_a_final_line_break", "7\nAnn", "7", "Ann", Then::InputEnds},
         Row{"windows_line_endings", "7\r\nAnn\r\n", "7", "Ann"},
         Row{"bytes_above_127_are_kept_as_they_are", "7\n\xc3\xa9mile\xff\n", "7",
             "\xc3\xa9mile\xff"},
@@ -83,16 +103,16 @@ INSTANTIATE_TEST_SUITE_P(
             thirty},
         Row{"an_over_long_word_keeps_its_first_bytes",
             "7\n" + thirty + std::string(100000, 'X') + "\n", "7", thirty},
-        Row{"the_largest_int", "2147483647 Ann", "2147483647", "Ann"},
-        Row{"one_past_the_largest_int_saturates", "2147483648 Ann", "2147483647", "Ann"},
-        Row{"far_past_the_largest_int_saturates", "99999999999999999999999 Ann", "2147483647",
+        Row{"the_largest_int", "2147483647 Ann\n", "2147483647", "Ann"},
+        Row{"one_past_the_largest_int_saturates", "2147483648 Ann\n", "2147483647", "Ann"},
+        Row{"far_past_the_largest_int_saturates", "99999999999999999999999 Ann\n", "2147483647",
             "Ann"},
-        Row{"the_smallest_int", "-2147483648 Ann", "-2147483648", "Ann"},
-        Row{"one_past_the_smallest_int_saturates", "-2147483649 Ann", "-2147483648", "Ann"},
-        Row{"far_past_the_smallest_int_saturates", "-99999999999999999999999 Ann",
+        Row{"the_smallest_int", "-2147483648 Ann\n", "-2147483648", "Ann"},
+        Row{"one_past_the_smallest_int_saturates", "-2147483649 Ann\n", "-2147483648", "Ann"},
+        Row{"far_past_the_smallest_int_saturates", "-99999999999999999999999 Ann\n",
             "-2147483648", "Ann"},
         Row{"a_million_digits_are_all_consumed_before_the_name",
-            std::string(1000000, '9') + "Ann", "2147483647", "Ann"}),
+            std::string(1000000, '9') + "Ann\n", "2147483647", "Ann"}),
     datacard_test::ByBehaviour());
 
 // A NUL byte cannot be passed as a C string: the word stored holds it, and the
@@ -102,29 +122,6 @@ TEST(Dialogue, NulByteInsideTheNameEndsWhatTheCardShows)
     const auto r = run_datacard(std::string("7 An\0n\n", 7));
     EXPECT_EQ(r.out, piped_card("7", "An"));
     EXPECT_EQ(r.exit_status, 0);
-}
-
-// Only the number and one word are ever read: the program must finish while
-// the rest of the input is still to come, not wait for end of input.
-TEST(Dialogue, DoesNotWaitForInputBeyondTheName)
-{
-    struct Case {
-        const char* input;
-        const char* number;
-        const char* name;
-    };
-    for (const Case& c : {Case{"7\nAnn Lee\nmore\n", "7", "Ann"},
-                          Case{"7 Ann\n", "7", "Ann"},
-                          Case{"12abc\n", "12", "abc"},
-                          Case{"abc\n", "0", "abc"}}) {
-        SCOPED_TRACE(c.input);
-        Options options;
-        options.hold_input_open = true;
-        const auto r = run_datacard(c.input, options);
-        EXPECT_FALSE(r.timed_out);
-        EXPECT_EQ(r.out, piped_card(c.number, c.name));
-        EXPECT_EQ(r.exit_status, 0);
-    }
 }
 
 TEST(Dialogue, CommandLineArgumentsHaveNoEffect)

@@ -8,17 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
-
-#include <unistd.h>
 
 namespace {
 
 using datacard_test::error_line;
-using datacard_test::has_launcher;
 using datacard_test::Input;
 using datacard_test::Options;
 using datacard_test::Output;
@@ -128,74 +122,6 @@ TEST(Input, ARefusedPushBackIsAReadError)
     EXPECT_EQ(r.out, piped_card("7", ""));
     EXPECT_EQ(r.err, refused + error_line("read", EIO));
     EXPECT_EQ(r.exit_status, 1);
-}
-
-// End of input is the ordinary end of an answer, not a failure.
-TEST(Input, EndOfInputIsNoError)
-{
-    for (const char* typed : {"", "12", "12\n", "12 Ann"}) {
-        SCOPED_TRACE(typed);
-        const auto r = run_datacard(typed);
-        EXPECT_EQ(r.err, "");
-        EXPECT_EQ(r.exit_status, 0);
-    }
-}
-
-bool on_path(const std::string& program)
-{
-    std::istringstream path(std::getenv("PATH") != nullptr ? std::getenv("PATH") : "");
-    for (std::string dir; std::getline(path, dir, ':');) {
-        if (access((dir + "/" + program).c_str(), X_OK) == 0)
-            return true;
-    }
-    return false;
-}
-
-// At a terminal the program reads a byte at a time, so a failure can be put
-// right after the name's word: "7", LF, "A", "n", "n", then the sixth read of
-// the terminal fails. The rest of the line, " x", is then the next reader's,
-// and no read of the terminal may follow the failed one, which would take it.
-TEST(Input, NoReadFollowsAFailedReadAtATerminal)
-{
-    if (has_launcher())
-        GTEST_SKIP() << "the failure is injected into the reads of the process started, which "
-                        "under a launcher are the launcher's";
-    if (!on_path("strace"))
-        GTEST_SKIP() << "strace is not installed";
-    char log_path[] = "/tmp/datacard-reads-XXXXXX";
-    const int log_fd = mkstemp(log_path);
-    ASSERT_GE(log_fd, 0);
-    close(log_fd);
-    // The leak checker cannot run in a traced process; -P counts and fails the
-    // reads of the terminal only, not those of the loader and the run-time.
-    const std::string command =
-        "ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 strace -o " + std::string(log_path) +
-        " -P \"$(tty)\" -e trace=read -e inject=read:error=EIO:when=6 -- \"$@\"; "
-        "echo \" rc=$?\"; IFS= read -r next; printf '[%s]' \"$next\"";
-    datacard_test::Terminal t(command);
-    ASSERT_TRUE(t.shows_at_end(datacard_test::number_prompt)) << t.screen();
-    // A program that read on would take " x" and leave the next reader "after".
-    t.type("7\rAnn x\rafter\r");
-    t.finish();
-    const std::string screen = t.screen();
-    EXPECT_NE(screen.find(" rc=1\r\n"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("Your Name : Ann\r\n"), std::string::npos) << screen;
-    EXPECT_NE(screen.find(datacard_test::crlf(error_line("read", EIO))), std::string::npos)
-        << screen;
-    ASSERT_NE(screen.rfind('['), std::string::npos) << screen;
-    EXPECT_EQ(screen.substr(screen.rfind('[')), "[ x]") << screen;
-
-    std::ifstream log(log_path);
-    std::string line, after_failure;
-    bool failed = false;
-    while (std::getline(log, line)) {
-        if (failed && line.rfind("read(", 0) == 0)
-            after_failure += line + "\n";
-        failed = failed || line.find("(INJECTED)") != std::string::npos;
-    }
-    unlink(log_path);
-    EXPECT_TRUE(failed) << "no read of the terminal was failed";
-    EXPECT_EQ(after_failure, "") << "reads of the terminal after the failed one";
 }
 
 }  // namespace

@@ -61,10 +61,10 @@ TEST_P(WriteError, ReportedOnStandardErrorWithStatusOne)
 INSTANTIATE_TEST_SUITE_P(
     Output, WriteError,
     testing::Values(Row{"disk_full", Output::DevFull, ENOSPC, "7\nAnn\n"},
-                    Row{"disk_full_with_failed_reads", Output::DevFull, ENOSPC, ""},
+                    Row{"disk_full_when_the_input_is_empty", Output::DevFull, ENOSPC, ""},
                     Row{"closed_standard_output", Output::Closed, EBADF, "7\nAnn\n"},
-                    Row{"closed_standard_output_with_failed_reads", Output::Closed, EBADF,
-                        "abc"},
+                    Row{"closed_standard_output_when_the_input_holds_no_number", Output::Closed,
+                        EBADF, "abc"},
                     Row{"file_full_from_the_start", Output::LimitedFile, EFBIG, "7\nAnn\n", 0,
                         false, datacard_test::posix_reason},
                     // Each flush of the run is the one that fails in turn.

@@ -141,9 +141,9 @@ private:
     std::mt19937_64 rng_;
 };
 
-// The reading rules, written again from the README's account of them and as
-// plainly as possible, so that the program is checked against something that shares none
-// of its code: the card that `input` must give.
+// The reading rules, written again from the manual page's account of them and
+// as plainly as possible, so that the program is checked against something
+// that shares none of its code: the card that `input` must give.
 std::string model_card(const std::string& input)
 {
     const auto is_space = [](char c) {
@@ -218,6 +218,32 @@ TEST(RandomInputs, NeighbouringSeedsGiveOtherInputs)
     EXPECT_NE(seed_s, next_seed);
 }
 
+// The shell's quoting of `text`, as one word.
+std::string quoted(const std::string& text)
+{
+    std::string q = "'";
+    for (const char c : text)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// The command that checks input `index` alone, against the same program, run
+// the same way, as this run: the harness's variables go in it where they are set.
+std::string replay_command(std::uint64_t seed, unsigned long long index, unsigned long long inputs)
+{
+    std::string command;
+    for (const char* variable :
+         {"DATACARD_TEST_PROGRAM", "DATACARD_TEST_LAUNCHER", "DATACARD_TEST_LINE_END"}) {
+        if (const char* value = std::getenv(variable))
+            command += std::string(variable) + "=" + quoted(value) + " ";
+    }
+    return command + "DATACARD_SEED=" + std::to_string(seed) +
+           " DATACARD_RANDOM_INDEX=" + std::to_string(index) +
+           " DATACARD_RANDOM_INPUTS=" + std::to_string(inputs) + " " +
+           quoted(std::filesystem::read_symlink("/proc/self/exe").string()) +
+           " --gtest_filter='RandomInputs/*'";
+}
+
 constexpr unsigned long long shards = 4;
 
 class EachShard : public testing::TestWithParam<unsigned long long> {};
@@ -285,10 +311,7 @@ TEST_P(EachShard, GiveTheModelsCardAndSuccess)
             ADD_FAILURE() << fault << "\n  seed " << seed << ", input #" << i << ": \""
                           << shown(input) << "\"\n  output: \"" << shown(r.out, 400)
                           << "\"\n  standard error: " << r.err
-                          << "\n  replay: DATACARD_SEED=" << seed << " DATACARD_RANDOM_INDEX=" << i
-                          << " DATACARD_RANDOM_INPUTS=" << inputs << " "
-                          << std::filesystem::read_symlink("/proc/self/exe").string()
-                          << " --gtest_filter='RandomInputs/*'";
+                          << "\n  replay: " << replay_command(seed, i, inputs);
         }
     }
 }

@@ -410,8 +410,19 @@ bool statically_linked()
 Terminal::Terminal(const std::string& shell_command)
 {
     std::vector<std::string> words = program_command();
-    if (!shell_command.empty())
+    if (!shell_command.empty()) {
+        // The shell starts the program as a child, so the program says who it
+        // is on its way in, for the checks that must look at it and not at
+        // the shell.
+        char path[] = "/tmp/datacard-pid-XXXXXX";
+        const int fd = mkostemp(path, O_CLOEXEC);
+        if (fd < 0)
+            fail("mkostemp");
+        close(fd);
+        pid_file_ = path;
+        words.insert(words.begin(), {"/bin/sh", "-c", "echo $$ >\"$0\" && exec \"$@\"", pid_file_});
         words.insert(words.begin(), {"/bin/sh", "-c", shell_command, "sh"});
+    }
     const std::vector<char*> argv = argv_of(words);
     int slave = -1;
     open_terminal(master_, slave);
@@ -436,6 +447,8 @@ Terminal::~Terminal()
     }
     if (master_ >= 0)
         close(master_);
+    if (!pid_file_.empty())
+        unlink(pid_file_.c_str());
 }
 
 std::string Terminal::screen() const
@@ -477,16 +490,32 @@ bool Terminal::shows_at_end(const std::string& text)
     }
 }
 
-bool Terminal::waits_for_input()
+bool Terminal::waits_for_input() { return waits(program_pid()); }
+
+bool Terminal::started_process_waits_for_input() { return waits(pid_); }
+
+pid_t Terminal::program_pid() const
 {
-    if (read_some(quiet_time()))
+    if (pid_file_.empty())
+        return pid_;
+    std::ifstream in(pid_file_);
+    pid_t pid = -1;
+    return in >> pid ? pid : -1;
+}
+
+bool Terminal::waits(pid_t process)
+{
+    if (read_some(quiet_time()) || process <= 0)
         return false;
     if (waitpid(pid_, nullptr, WNOHANG) != 0)
         return false;
-    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
-    std::string pid, comm, state;
-    stat >> pid >> comm >> state;
-    return state == "S";
+    // The state follows the command name, which is in parentheses and may
+    // hold blanks and parentheses itself.
+    std::ifstream in("/proc/" + std::to_string(process) + "/stat");
+    std::string stat;
+    std::getline(in, stat);
+    const auto name_end = stat.rfind(')');
+    return name_end != std::string::npos && stat.compare(name_end, 4, ") S ") == 0;
 }
 
 void Terminal::type(const std::string& keys)

@@ -105,9 +105,13 @@ public:
     // guard interval, which is what a prompt left in a buffer looks like.
     bool shows_at_end(const std::string& text);
 
-    // The process started is still running, blocked, and prints nothing more
-    // for a while.
+    // The program itself (not a shell that started it) is still running,
+    // blocked, and nothing more shows for a while.
     bool waits_for_input();
+
+    // The same of the process started, such as the shell that reads on after
+    // the program has ended.
+    bool started_process_waits_for_input();
 
     void type(const std::string& keys);
 
@@ -118,9 +122,13 @@ public:
 private:
     // True if anything arrived within `wait`.
     bool read_some(std::chrono::milliseconds wait);
+    bool waits(pid_t process);
+    pid_t program_pid() const;
 
     int master_ = -1;
     pid_t pid_ = -1;
+    // Where a shell command's program writes its process ID before it starts.
+    std::string pid_file_;
     bool reaped_ = false;
     bool eof_ = false;
     std::string received_;

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -131,7 +135,8 @@ TEST_P(NextReader, GetsOnlyWhatFollowsTheAnswerLine)
     t.type(row.name_line);
     if (!row.after_card.empty()) {
         ASSERT_TRUE(t.shows_at_end(card_end)) << t.screen();
-        ASSERT_TRUE(t.waits_for_input()) << "the next reader did not wait:\n" << t.screen();
+        ASSERT_TRUE(t.started_process_waits_for_input())
+            << "the next reader did not wait:\n" << t.screen();
         t.type(row.after_card);
     }
     const int status = t.finish();
@@ -197,5 +202,85 @@ TEST(Terminal, ACommandTypedAheadAfterTheAnswersRunsInAnInteractiveShell)
     EXPECT_NE(screen.find("typed42ahead\r\n"), std::string::npos) << screen;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << screen;
 }
+
+bool on_path(const std::string& program)
+{
+    std::istringstream path(std::getenv("PATH") != nullptr ? std::getenv("PATH") : "");
+    for (std::string dir; std::getline(path, dir, ':');) {
+        if (access((dir + "/" + program).c_str(), X_OK) == 0)
+            return true;
+    }
+    return false;
+}
+
+// At a terminal the program reads a byte at a time, so a failure can be put
+// on any one read: "7", LF, "A", "n", "n", " " are the first six reads of
+// the line "7", Enter, "Ann x", Enter. After a failed read the rest of that
+// line is the next reader's, and no read of the terminal may follow the
+// failed one, which would take it.
+struct FailedReadRow {
+    const char* behaviour;
+    int failing_read;       // counted from 1, the terminal's reads only
+    std::string next_line;  // what the next reader must get
+};
+
+std::ostream& operator<<(std::ostream& os, const FailedReadRow& row) { return os << row.behaviour; }
+
+class FailedRead : public testing::TestWithParam<FailedReadRow> {};
+
+TEST_P(FailedRead, IsReportedAndNoReadFollowsIt)
+{
+    const FailedReadRow& row = GetParam();
+    if (datacard_test::has_launcher())
+        GTEST_SKIP() << "the failure is injected into the reads of the process started, which "
+                        "under a launcher are the launcher's";
+    if (!on_path("strace"))
+        GTEST_SKIP() << "strace is not installed";
+    char log_path[] = "/tmp/datacard-reads-XXXXXX";
+    const int log_fd = mkstemp(log_path);
+    ASSERT_GE(log_fd, 0);
+    close(log_fd);
+    // The leak checker cannot run in a traced process; -P counts and fails the
+    // reads of the terminal only, not those of the loader and the run-time.
+    const std::string command =
+        "ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 strace -o " + std::string(log_path) +
+        " -P \"$(tty)\" -e trace=read -e inject=read:error=EIO:when=" +
+        std::to_string(row.failing_read) +
+        " -- \"$@\"; echo \" rc=$?\"; IFS= read -r next; printf '[%s]' \"$next\"";
+    Terminal t(command);
+    ASSERT_TRUE(t.shows_at_end(number_prompt)) << t.screen();
+    t.type("7\rAnn x\rafter\r");
+    t.finish();
+    const std::string screen = t.screen();
+    EXPECT_NE(screen.find(" rc=1\r\n"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Your Name : Ann\r\n"), std::string::npos) << screen;
+    EXPECT_NE(screen.find(datacard_test::crlf(datacard_test::error_line("read", EIO))),
+              std::string::npos)
+        << screen;
+    ASSERT_NE(screen.rfind('['), std::string::npos) << screen;
+    EXPECT_EQ(screen.substr(screen.rfind('[')), "[" + row.next_line + "]") << screen;
+
+    std::ifstream log(log_path);
+    std::string line, after_failure;
+    bool failed = false;
+    while (std::getline(log, line)) {
+        if (failed && line.rfind("read(", 0) == 0)
+            after_failure += line + "\n";
+        failed = failed || line.find("(INJECTED)") != std::string::npos;
+    }
+    unlink(log_path);
+    EXPECT_TRUE(failed) << "no read of the terminal was failed";
+    EXPECT_EQ(after_failure, "") << "reads of the terminal after the failed one";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminal, FailedRead,
+    testing::Values(
+        // The read that would end the word fails: the word is kept, and the
+        // blank after it is the next reader's.
+        FailedReadRow{"at_the_end_of_the_name", 6, " x"},
+        // The word is whole, and the rest of its line is being taken.
+        FailedReadRow{"in_the_rest_of_the_name_line", 7, "x"}),
+    datacard_test::ByBehaviour());
 
 }  // namespace
