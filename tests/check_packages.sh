@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Checks the release that the package workflow presets leave in build/: what
-# each package holds, and its program through the dev build's suite. Run it
-# after building the dev preset and the packages:
-#   cmake --workflow --preset dev
-#   for preset in package package-linux-x86_64 package-linux-aarch64 package-windows; do
-#       cmake --workflow --preset "$preset"; done
+# Checks the release that cmake/release.cmake leaves in build/: what each
+# package holds, against the list of installed files that its build wrote,
+# and its program through the dev build's suite. Run it after building the
+# dev preset and the release:
+#   cmake --preset dev && cmake --build --preset dev
+#   cmake -P cmake/release.cmake
 #   bash tests/check_packages.sh
 # It needs lintian, dpkg-dev, binutils, unzip, qemu-user (qemu-aarch64),
 # wine64 (see tests/under_wine.sh), and unshare (util-linux) with user namespaces, or root, for the
@@ -27,14 +27,20 @@ x86_64=$(one "x86_64 archive" build/package-linux-x86_64/datacard-*-linux-x86_64
 aarch64=$(one "aarch64 archive" build/package-linux-aarch64/datacard-*-linux-aarch64.tar.gz)
 zip=$(one "Windows zip" build/package-windows/datacard-*-windows-x86_64.zip)
 version=$(dpkg-deb -f "$deb" Version)
-[[ -x build/dev/datacard ]] || fail "build/dev holds no suite: cmake --workflow --preset dev"
+[[ -x build/dev/datacard ]] || fail "build/dev holds no suite: cmake --preset dev && cmake --build --preset dev"
 check=$PWD/build/check
 rm -rf "$check"
 mkdir -p "$check"
 
 # The suite of the dev build against another program; the tests that check
-# the build folder itself (its manual page, its install) are left out.
-suite() { ctest --test-dir build/dev -E '^(ManPage|Install)\.' --output-on-failure --no-tests=error "$@"; }
+# the build folder itself are left out.
+suite() { ctest --test-dir build/dev -LE build --output-on-failure --no-tests=error "$@"; }
+# The files that the build in $1 lists as installed, but for those of
+# component $2, sorted, each with the given prefix.
+listed() {
+    awk -F'|' -v skip="$2" -v prefix="$3" '$1 != skip { print prefix $2 }' "$1/installed_files.txt" |
+        LC_ALL=C sort
+}
 
 # lintian reports a program less hardened than Debian would build it only as
 # information, which does not fail it; here it fails.
@@ -44,20 +50,12 @@ echo "$report"
 ! grep -q 'hardening-' <<<"$report" || fail "the .deb's program is less hardened than Debian builds"
 
 step "the Debian package's files and fields"
-diff -u - <(dpkg-deb -c "$deb" | awk '{print $6}') <<'EOF'
-./usr/
-./usr/bin/
-./usr/bin/datacard
-./usr/share/
-./usr/share/doc/
-./usr/share/doc/datacard/
-./usr/share/doc/datacard/NEWS.md
-./usr/share/doc/datacard/changelog.gz
-./usr/share/doc/datacard/copyright
-./usr/share/man/
-./usr/share/man/man1/
-./usr/share/man/man1/datacard.1.gz
-EOF
+# dpkg-deb lists every folder too; the .deb carries Debian's copyright file
+# in place of the license component.
+diff -u <(listed build/package license ./usr/ | awk -F/ '{ folder = $1 "/"
+              for (i = 2; i < NF; i++) { folder = folder $i "/"; if (!seen[folder]++) print folder }
+              print }' | LC_ALL=C sort) \
+        <(dpkg-deb -c "$deb" | awk '{print $6}' | LC_ALL=C sort)
 dpkg-deb -f "$deb" Depends | grep -q '^libc6 ' || fail "the .deb does not depend on libc6"
 dpkg-deb -x "$deb" "$check/deb"
 cmp "$check/deb/usr/share/doc/datacard/copyright" LICENSE
@@ -70,12 +68,7 @@ step "the Linux archives' files and programs"
 for arch in x86_64 aarch64; do
     archive=${!arch}
     top=datacard-$version-linux-$arch
-    diff -u - <(tar -tzf "$archive" | sort) <<EOF
-$top/bin/datacard
-$top/share/doc/datacard/LICENSE
-$top/share/doc/datacard/NEWS.md
-$top/share/man/man1/datacard.1.gz
-EOF
+    diff -u <(listed "build/package-linux-$arch" debian "$top/") <(tar -tzf "$archive" | LC_ALL=C sort)
     # Unpacked by root into a prefix, the files belong to root.
     owners=$(tar --numeric-owner -tvzf "$archive" | awk '$2 != "0/0"')
     [[ -z $owners ]] || fail "entries of $archive not owned by 0/0:"$'\n'"$owners"
@@ -110,21 +103,17 @@ step "the Debian package's program through the whole suite"
 DATACARD_TEST_PROGRAM=$check/deb/usr/bin/datacard suite
 step "the x86_64 archive's program through the whole suite"
 DATACARD_TEST_PROGRAM=$check/x86_64/bin/datacard suite
-step "the aarch64 archive's program through the dialogue table, under qemu-aarch64"
-DATACARD_TEST_PROGRAM=$check/aarch64/bin/datacard DATACARD_TEST_LAUNCHER=qemu-aarch64 suite -R '^Dialogue'
+step "the aarch64 archive's program through the whole suite, under qemu-aarch64"
+DATACARD_TEST_PROGRAM=$check/aarch64/bin/datacard DATACARD_TEST_LAUNCHER=qemu-aarch64 suite
 
 step "the Windows zip's files and version resource"
-diff -u - <(unzip -Z1 "$zip" | sort) <<EOF
-datacard-$version-windows-x86_64/LICENSE
-datacard-$version-windows-x86_64/NEWS.md
-datacard-$version-windows-x86_64/datacard.exe
-datacard-$version-windows-x86_64/datacard.txt
-EOF
+diff -u <(listed build/package-windows debian "datacard-$version-windows-x86_64/") \
+        <(unzip -Z1 "$zip" | LC_ALL=C sort)
 unzip -q "$zip" -d "$check/zip"
 exe=$check/zip/datacard-$version-windows-x86_64/datacard.exe
 cmp "$check/zip/datacard-$version-windows-x86_64/LICENSE" LICENSE
 strings -el "$exe" | grep -qx "$version" || fail "no version $version in the resource of $exe"
 
-step "the Windows zip's program under Wine, through pipes and at a terminal"
-bash tests/under_wine.sh "$exe" -R '^(Dialogue/Answers|Terminal)'
+step "the Windows zip's program under Wine, through the whole suite"
+bash tests/under_wine.sh "$exe"
 step "every package passed"
