@@ -102,11 +102,11 @@ inline std::string terminal_screen(const std::vector<std::string>& keys,
     return crlf(with_line_ends(screen + card_lines(number, name)));
 }
 
-// The one line the program writes on standard error for a failure, where
-// `what` is "read" or "write".
-inline std::string error_line(const std::string& what, int reason)
+// How the program's one line on standard error for a failure starts, where
+// `what` is "read" or "write"; its C library's reason and a line end follow.
+inline std::string error_words(const std::string& what)
 {
-    return with_line_ends("datacard: " + what + " error: " + std::strerror(reason) + "\n");
+    return "datacard: " + what + " error: ";
 }
 
 // Why a row cannot run against a Windows program: the Windows C runtime

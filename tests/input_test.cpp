@@ -17,13 +17,13 @@
 
 namespace {
 
-using datacard_test::error_line;
 using datacard_test::has_launcher;
 using datacard_test::Input;
 using datacard_test::Options;
 using datacard_test::Output;
 using datacard_test::piped_card;
 using datacard_test::posix_reason;
+using datacard_test::reports_errors;
 using datacard_test::run_datacard;
 using datacard_test::windows_program;
 
@@ -55,7 +55,7 @@ TEST_P(ReadError, CardIsWholeAndTheErrorIsReportedWithStatusOne)
     options.input = row.input;
     const auto r = run_datacard(row.typed, options);
     EXPECT_EQ(r.out, piped_card(row.number, row.name));
-    EXPECT_EQ(r.err, error_line("read", row.reason));
+    EXPECT_TRUE(reports_errors(r.err, {{"read", row.reason}}));
     EXPECT_EQ(r.exit_status, 1);
     EXPECT_EQ(r.signal, 0);
 }
@@ -95,7 +95,7 @@ TEST(Input, AnswersArrivingAfterAReadErrorAreNotTaken)
     options.late_input = "12\nAnn\n";
     const auto r = run_datacard("", options);
     EXPECT_EQ(r.out, card);
-    EXPECT_EQ(r.err, error_line("read", EAGAIN));
+    EXPECT_TRUE(reports_errors(r.err, {{"read", EAGAIN}}));
     EXPECT_EQ(r.exit_status, 1);
 }
 
@@ -107,7 +107,7 @@ TEST(Input, ReadAndWriteErrorsAreBothReportedReadFirst)
     options.input = Input::Closed;
     options.output = Output::DevFull;
     const auto r = run_datacard("", options);
-    EXPECT_EQ(r.err, error_line("read", EBADF) + error_line("write", ENOSPC));
+    EXPECT_TRUE(reports_errors(r.err, {{"read", EBADF}, {"write", ENOSPC}}));
     EXPECT_EQ(r.exit_status, 1);
 }
 
@@ -126,7 +126,7 @@ TEST(Input, ARefusedPushBackIsAReadError)
         GTEST_SKIP() << "the program's ungetc is not the preloaded one (a static program, or one "
                         "an emulator runs); standard error: " << r.err;
     EXPECT_EQ(r.out, piped_card("7", ""));
-    EXPECT_EQ(r.err, refused + error_line("read", EIO));
+    EXPECT_TRUE(reports_errors(r.err.substr(refused.size()), {{"read", EIO}}));
     EXPECT_EQ(r.exit_status, 1);
 }
 
@@ -168,9 +168,12 @@ TEST(Input, NoReadFollowsAFailedReadAtATerminal)
     close(log_fd);
     // The leak checker cannot run in a traced process; -P counts and fails the
     // reads of the terminal only, not those of the loader and the run-time.
+    // C libraries read with either call (glibc with read, musl with readv),
+    // and strace counts each call apart: the log below shows that the one
+    // failed was the sixth read of the terminal by either.
     const std::string command =
         "ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 strace -o " + std::string(log_path) +
-        " -P \"$(tty)\" -e trace=read -e inject=read:error=EIO:when=6 -- \"$@\"; "
+        " -P \"$(tty)\" -e trace=read,readv -e inject=read,readv:error=EIO:when=6 -- \"$@\"; "
         "echo \" rc=$?\"; IFS= read -r next; printf '[%s]' \"$next\"";
     datacard_test::Terminal t(command);
     ASSERT_TRUE(t.shows_at_end(datacard_test::number_prompt)) << t.screen();
@@ -180,21 +183,32 @@ TEST(Input, NoReadFollowsAFailedReadAtATerminal)
     const std::string screen = t.screen();
     EXPECT_NE(screen.find(" rc=1\r\n"), std::string::npos) << screen;
     EXPECT_NE(screen.find("Your Name : Ann\r\n"), std::string::npos) << screen;
-    EXPECT_NE(screen.find(datacard_test::crlf(error_line("read", EIO))), std::string::npos)
-        << screen;
+    // The terminal ends the line written with CR LF.
+    const std::size_t report = screen.find(datacard_test::error_words("read"));
+    ASSERT_NE(report, std::string::npos) << screen;
+    const std::size_t report_end = screen.find("\r\n", report);
+    ASSERT_NE(report_end, std::string::npos) << screen;
+    EXPECT_TRUE(reports_errors(screen.substr(report, report_end - report) + "\n", {{"read", EIO}}));
     ASSERT_NE(screen.rfind('['), std::string::npos) << screen;
     EXPECT_EQ(screen.substr(screen.rfind('[')), "[ x]") << screen;
 
     std::ifstream log(log_path);
     std::string line, after_failure;
+    int reads_before = 0;
     bool failed = false;
     while (std::getline(log, line)) {
-        if (failed && line.rfind("read(", 0) == 0)
+        if (line.rfind("read(", 0) != 0 && line.rfind("readv(", 0) != 0)
+            continue;
+        if (failed)
             after_failure += line + "\n";
-        failed = failed || line.find("(INJECTED)") != std::string::npos;
+        else if (line.find("(INJECTED)") != std::string::npos)
+            failed = true;
+        else
+            ++reads_before;
     }
     unlink(log_path);
     EXPECT_TRUE(failed) << "no read of the terminal was failed";
+    EXPECT_EQ(reads_before, 5) << "the failed read of the terminal was not the sixth";
     EXPECT_EQ(after_failure, "") << "reads of the terminal after the failed one";
 }
 
