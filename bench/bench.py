@@ -4,9 +4,9 @@
 that stress its two reads, beside the reference figures they are judged by,
 and says for each goal whether it is met.
 
-Goals: start-up instructions at most 1.15 times an empty main's; the static
-program of the Linux archive starting in at most half the instructions of the
-dynamic build; each large shape at most 1.5 times the time the C library's
+Goals: start-up instructions at most 1.15 times an empty main's; the program
+of the Linux archive, static on musl, starting in at most a tenth of the
+instructions of the dynamic build; each large shape at most 1.5 times the time the C library's
 scanf(" ") takes to skip the same number of blanks; each shape's peak memory
 within 1 MiB of a two-line run.
 
@@ -35,7 +35,7 @@ RUNS = 5
 CHUNK = 1 << 20
 
 STARTUP_GOAL = 1.15  # times an empty main's instructions
-STATIC_GOAL = 0.50   # times the dynamic build's start-up instructions
+STATIC_GOAL = 0.10   # times the dynamic build's start-up instructions
 TIME_GOAL = 1.50     # times the reference's time
 MEMORY_GOAL = 1.00   # MiB above a two-line run's peak
 
@@ -133,13 +133,13 @@ def main():
         static_ratio = static_ins / card_ins
         print("start-up, instructions for a two-line run (callgrind):")
         print(f"  empty main              {base_ins:>12,}")
-        print(f"  datacard                {card_ins:>12,}   ratio {ratio:.3f}"
+        print(f"  datacard, dynamic       {card_ins:>12,}   ratio {ratio:.3f}"
               f"   (goal <= {STARTUP_GOAL:.2f})")
-        print(f"  datacard, static PIE    {static_ins:>12,}   ratio {static_ratio:.3f}"
+        print(f"  datacard, the archive's {static_ins:>12,}   ratio {static_ratio:.3f}"
               f" of the dynamic build   (goal <= {STATIC_GOAL:.2f})")
         goals.append((f"start-up instructions <= {STARTUP_GOAL:.2f} x an empty main's",
                       f"{ratio:.3f}", ratio <= STARTUP_GOAL))
-        goals.append((f"static start-up <= {STATIC_GOAL:.2f} x the dynamic build's instructions",
+        goals.append((f"archive's start-up <= {STATIC_GOAL:.2f} x the dynamic build's instructions",
                       f"{static_ratio:.3f}", static_ratio <= STATIC_GOAL))
 
         shapes = [

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 // datacard: asks for a number and a name and shows them on a personal data card.
 
-#include <cerrno>
-#include <climits>
-#include <cstdio>
-#include <cstring>
+// The C library's own headers, which C++ defines too, rather than the C++
+// library's wrappers of them. The program uses nothing else of the C++
+// library, so it builds where a C library has no C++ library beside it: the
+// Linux archives' programs are linked with Debian's musl, which has none.
+#include <errno.h>
+#include <limits.h>
+#include <stdio.h>
+#include <string.h>
 
 // The platform's edge, and all of it. Whether standard input is a terminal
 // decides how it is read (see main); without a way to tell, every input is
@@ -16,14 +20,14 @@
 #if defined(_WIN32)
 #include <io.h>
 static bool input_is_terminal() { return _isatty(0) != 0; }
-static int read_char(bool) { return std::getc(stdin); }
+static int read_char(bool) { return getc(stdin); }
 #elif __has_include(<unistd.h>)
 #include <unistd.h>
 static bool input_is_terminal() { return isatty(0) != 0; }
-static int read_char(bool terminal) { return terminal ? std::getc(stdin) : getc_unlocked(stdin); }
+static int read_char(bool terminal) { return terminal ? getc(stdin) : getc_unlocked(stdin); }
 #else
 static bool input_is_terminal() { return false; }
-static int read_char(bool) { return std::getc(stdin); }
+static int read_char(bool) { return getc(stdin); }
 #endif
 // In glibc the lock-free error test is a macro, which spares every run the
 // binding of a library call: about 1,300 of the 18,000 or so instructions
@@ -31,7 +35,7 @@ static int read_char(bool) { return std::getc(stdin); }
 #if defined(__GLIBC__)
 static bool read_failed() { return ferror_unlocked(stdin) != 0; }
 #else
-static bool read_failed() { return std::ferror(stdin) != 0; }
+static bool read_failed() { return ferror(stdin) != 0; }
 #endif
 
 // The card, in the order it is printed. Static storage starts them at zero;
@@ -49,7 +53,7 @@ int main()
     // together with its reason.
     static char outbuf[BUFSIZ];
     // Cannot fail: the mode is a valid one and nothing has been written yet.
-    (void)std::setvbuf(stdout, outbuf, _IOFBF, sizeof outbuf);
+    (void)setvbuf(stdout, outbuf, _IOFBF, sizeof outbuf);
 
     // Whatever is read from a terminal beyond the answer lines is lost to
     // whoever reads it next, the shell as a command most of all, and a
@@ -62,18 +66,18 @@ int main()
     const bool terminal = input_is_terminal();
     if (terminal) {
         // Cannot fail, for the same reasons as above.
-        (void)std::setvbuf(stdin, nullptr, _IONBF, 0);
+        (void)setvbuf(stdin, nullptr, _IONBF, 0);
     }
 
     int werr = 0;  // the first write failure's reason
     int rerr = 0;  // the read failure's reason; no read is made after one
 
-    std::puts("---------Program By---------");
-    std::puts("---------Welcome eveone.--------");
-    std::printf("Input No. : ");
+    puts("---------Program By---------");
+    puts("---------Welcome eveone.--------");
+    printf("Input No. : ");
 
     // The prompt must stand on screen while the user types.
-    if (std::fflush(stdout) == EOF) {
+    if (fflush(stdout) == EOF) {
         werr = errno;
     }
 
@@ -112,7 +116,7 @@ int main()
             // refused, the name would silently lose that character, so a
             // refusal is a failed read like any other. The library gives no
             // reason for it.
-            if (std::ungetc(c, stdin) == EOF) {
+            if (ungetc(c, stdin) == EOF) {
                 rerr = EIO;
             }
         } else if (read_failed()) {
@@ -122,8 +126,8 @@ int main()
         }
     }
 
-    std::printf("Input Your Name : ");
-    if (std::fflush(stdout) == EOF && werr == 0) {
+    printf("Input Your Name : ");
+    if (fflush(stdout) == EOF && werr == 0) {
         werr = errno;
     }
 
@@ -131,7 +135,7 @@ int main()
         // The width keeps a long word inside the buffer; what does not fit is left in the stream.
         static_assert(sizeof name == 31, "the width in the format below is the capacity less one");
         // No word (end of input first) leaves the name empty, and the card shows it so.
-        const bool took_word = std::scanf("%30s", name) == 1;
+        const bool took_word = scanf("%30s", name) == 1;
         // Told apart from end of input by the stream's flag; it may have come
         // after the word.
         if (read_failed()) {
@@ -141,9 +145,9 @@ int main()
             // its end however long it is, so that none of it reaches the next
             // reader; a line typed after it is not touched. Raw mode ends a
             // line with CR.
-            int c = std::getc(stdin);
+            int c = getc(stdin);
             while (c != EOF && c != '\n' && c != '\r') {
-                c = std::getc(stdin);
+                c = getc(stdin);
             }
             if (read_failed()) {
                 rerr = errno;
@@ -151,27 +155,27 @@ int main()
         }
     }
 
-    std::puts("---------Program By---------");
-    std::printf("Your No. %d\n", no);
-    std::printf("Your Name : %s\n Good", name);
-    std::printf("Your Age : %d\n", age);
-    std::printf("Your High : %f\n", static_cast<double>(high));
-    std::printf("Your Weight : %f\n", static_cast<double>(weight));
-    std::printf("--------------------");
+    puts("---------Program By---------");
+    printf("Your No. %d\n", no);
+    printf("Your Name : %s\n Good", name);
+    printf("Your Age : %d\n", age);
+    printf("Your High : %f\n", static_cast<double>(high));
+    printf("Your Weight : %f\n", static_cast<double>(weight));
+    printf("--------------------");
 
     // A card that could not be written must not end in success.
-    if (std::fclose(stdout) == EOF && werr == 0) {
+    if (fclose(stdout) == EOF && werr == 0) {
         werr = errno;
     }
 
     // If even these lines cannot be written, the exit status still tells.
     int status = 0;
     if (rerr != 0) {
-        (void)std::fprintf(stderr, "datacard: read error: %s\n", std::strerror(rerr));
+        (void)fprintf(stderr, "datacard: read error: %s\n", strerror(rerr));
         status = 1;
     }
     if (werr != 0) {
-        (void)std::fprintf(stderr, "datacard: write error: %s\n", std::strerror(werr));
+        (void)fprintf(stderr, "datacard: write error: %s\n", strerror(werr));
         status = 1;
     }
     return status;

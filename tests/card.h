@@ -11,11 +11,16 @@
 
 namespace datacard_test {
 
+// Inline variables: one object each, shared by every test file. A plain
+// const would give each file its own copy, and the one copy the linker keeps
+// of each inline function below could, with link-time optimisation, read
+// another file's copy before that file has constructed it. Each file has them
+// constructed before anything it defines after including this header.
 // The first banner opens the card too.
-const std::string first_banner = "---------Program By---------\n";
-const std::string banners = first_banner + "---------Welcome eveone.--------\n";
-const std::string number_prompt = "Input No. : ";
-const std::string name_prompt = "Input Your Name : ";
+inline const std::string first_banner = "---------Program By---------\n";
+inline const std::string banners = first_banner + "---------Welcome eveone.--------\n";
+inline const std::string number_prompt = "Input No. : ";
+inline const std::string name_prompt = "Input Your Name : ";
 
 // Bytes of the name buffer, the terminating NUL included: a longer word is
 // cut to one less.
@@ -97,11 +102,11 @@ inline std::string terminal_screen(const std::vector<std::string>& keys,
     return crlf(with_line_ends(screen + card_lines(number, name)));
 }
 
-// The one line the program writes on standard error for a failure, where
-// `what` is "read" or "write".
-inline std::string error_line(const std::string& what, int reason)
+// How the program's one line on standard error for a failure starts, where
+// `what` is "read" or "write"; its C library's reason and a line end follow.
+inline std::string error_words(const std::string& what)
 {
-    return with_line_ends("datacard: " + what + " error: " + std::strerror(reason) + "\n");
+    return "datacard: " + what + " error: ";
 }
 
 // Why a row cannot run against a Windows program: the Windows C runtime

@@ -79,11 +79,15 @@ for arch in x86_64 aarch64; do
     cmp "$check/$arch/share/man/man1/datacard.1.gz" "$check/deb/usr/share/man/man1/datacard.1.gz"
     program=$check/$arch/bin/datacard
     # A static PIE: position-independent, with no interpreter and no shared
-    # library, for the archive's own machine.
+    # library, for the archive's own machine; on musl, it fits in 128 KiB.
     headers=$(readelf -hlW "$program")
     grep -q 'Type:.*DYN' <<<"$headers" || fail "$program is not position-independent"
     ! grep -q 'INTERP' <<<"$headers" || fail "$program asks for an interpreter"
-    ! readelf -dW "$program" | grep -q 'NEEDED' || fail "$program needs a shared library"
+    dynamic=$(readelf -dW "$program")
+    grep -q 'FLAGS_1.*PIE' <<<"$dynamic" || fail "$program is not marked as a PIE"
+    ! grep -q 'NEEDED' <<<"$dynamic" || fail "$program needs a shared library"
+    size=$(stat -c %s "$program")
+    ((size <= 128 * 1024)) || fail "$program has $size bytes, more than 128 KiB"
     case $arch in
         x86_64) machine='X86-64' ;;
         aarch64) machine='AArch64' ;;

@@ -12,12 +12,12 @@
 
 namespace {
 
-using datacard_test::error_line;
 using datacard_test::Input;
 using datacard_test::Options;
 using datacard_test::Output;
 using datacard_test::piped_card;
 using datacard_test::posix_reason;
+using datacard_test::reports_errors;
 using datacard_test::run_datacard;
 using datacard_test::windows_program;
 
@@ -49,7 +49,7 @@ TEST_P(ReadError, CardIsWholeAndTheErrorIsReportedWithStatusOne)
     options.input = row.input;
     const auto r = run_datacard(row.typed, options);
     EXPECT_EQ(r.out, piped_card(row.number, row.name));
-    EXPECT_EQ(r.err, error_line("read", row.reason));
+    EXPECT_TRUE(reports_errors(r.err, {{"read", row.reason}}));
     EXPECT_EQ(r.exit_status, 1);
     EXPECT_EQ(r.signal, 0);
 }
@@ -89,7 +89,7 @@ TEST(Input, AnswersArrivingAfterAReadErrorAreNotTaken)
     options.late_input = "12\nAnn\n";
     const auto r = run_datacard("", options);
     EXPECT_EQ(r.out, card);
-    EXPECT_EQ(r.err, error_line("read", EAGAIN));
+    EXPECT_TRUE(reports_errors(r.err, {{"read", EAGAIN}}));
     EXPECT_EQ(r.exit_status, 1);
 }
 
@@ -101,7 +101,7 @@ TEST(Input, ReadAndWriteErrorsAreBothReportedReadFirst)
     options.input = Input::Closed;
     options.output = Output::DevFull;
     const auto r = run_datacard("", options);
-    EXPECT_EQ(r.err, error_line("read", EBADF) + error_line("write", ENOSPC));
+    EXPECT_TRUE(reports_errors(r.err, {{"read", EBADF}, {"write", ENOSPC}}));
     EXPECT_EQ(r.exit_status, 1);
 }
 
@@ -120,7 +120,7 @@ TEST(Input, ARefusedPushBackIsAReadError)
         GTEST_SKIP() << "the program's ungetc is not the preloaded one (a static program, or one "
                         "an emulator runs); standard error: " << r.err;
     EXPECT_EQ(r.out, piped_card("7", ""));
-    EXPECT_EQ(r.err, refused + error_line("read", EIO));
+    EXPECT_TRUE(reports_errors(r.err.substr(refused.size()), {{"read", EIO}}));
     EXPECT_EQ(r.exit_status, 1);
 }
 

@@ -49,7 +49,7 @@ TEST_P(WriteError, ReportedOnStandardErrorWithStatusOne)
     options.file_limit = row.file_limit;
     options.ignore_sigpipe = row.ignore_sigpipe;
     const auto r = run_datacard(row.input, options);
-    EXPECT_EQ(r.err, datacard_test::error_line("write", row.reason));
+    EXPECT_TRUE(datacard_test::reports_errors(r.err, {{"write", row.reason}}));
     EXPECT_EQ(r.exit_status, 1);
     EXPECT_EQ(r.signal, 0);
     if (row.output == Output::LimitedFile) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
@@ -389,22 +390,70 @@ std::vector<std::string> program_command()
 
 bool has_launcher() { return !launcher().empty(); }
 
-bool statically_linked()
+namespace {
+
+// The loader that a program names, "" if it names none; nothing if it is no
+// 64-bit ELF program.
+std::optional<std::string> interpreter_of(const std::string& path)
 {
-    std::ifstream in(program_under_test(), std::ios::binary);
+    std::ifstream in(path, std::ios::binary);
     Elf64_Ehdr header{};
     if (!in.read(reinterpret_cast<char*>(&header), sizeof header) ||
         std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64)
-        return false;
+        return std::nullopt;
     for (unsigned i = 0; i < header.e_phnum; ++i) {
         Elf64_Phdr segment{};
         in.seekg(static_cast<std::streamoff>(header.e_phoff + i * header.e_phentsize));
         if (!in.read(reinterpret_cast<char*>(&segment), sizeof segment))
-            return false;
-        if (segment.p_type == PT_INTERP)
-            return false;
+            return std::nullopt;
+        if (segment.p_type == PT_INTERP) {
+            std::string loader(segment.p_filesz, '\0');
+            in.seekg(static_cast<std::streamoff>(segment.p_offset));
+            if (!in.read(loader.data(), static_cast<std::streamsize>(loader.size())))
+                return std::nullopt;
+            return loader.substr(0, loader.find('\0'));
+        }
     }
-    return true;
+    return std::string();
+}
+
+}  // namespace
+
+bool statically_linked()
+{
+    const auto loader = interpreter_of(program_under_test());
+    return loader && loader->empty();
+}
+
+testing::AssertionResult reports_errors(const std::string& err,
+                                        const std::vector<std::pair<std::string, int>>& failures)
+{
+    const auto loader = interpreter_of(program_under_test());
+    const bool tests_c_library =
+        loader && !loader->empty() && loader == interpreter_of("/proc/self/exe");
+    const std::string line_end = with_line_ends("\n");
+    std::size_t at = 0;
+    for (const auto& [what, reason] : failures) {
+        const std::string words = error_words(what);
+        const std::size_t end = err.find(line_end, at);
+        if (err.compare(at, words.size(), words) != 0 || end == std::string::npos)
+            return testing::AssertionFailure()
+                   << "no line " << testing::PrintToString(words + "...") << " at byte " << at
+                   << " of " << testing::PrintToString(err);
+        const std::string given = err.substr(at + words.size(), end - at - words.size());
+        if (tests_c_library ? given != std::strerror(reason) : given.empty())
+            return testing::AssertionFailure()
+                   << "the " << what << " error's reason is " << testing::PrintToString(given)
+                   << ", not "
+                   << (tests_c_library ? testing::PrintToString(std::string(std::strerror(reason)))
+                                       : "a reason")
+                   << ", in " << testing::PrintToString(err);
+        at = end + line_end.size();
+    }
+    if (at != err.size())
+        return testing::AssertionFailure()
+               << "more than the error lines: " << testing::PrintToString(err);
+    return testing::AssertionSuccess();
 }
 
 Terminal::Terminal(const std::string& shell_command)

@@ -3,9 +3,12 @@
 // through pipes, files and failing descriptors, or at a pseudo-terminal.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/types.h>
@@ -83,6 +86,16 @@ bool has_launcher();
 // Whether the program under test is an ELF program with no interpreter, which
 // no preloaded library reaches.
 bool statically_linked();
+
+// Whether `err` holds exactly the lines the program writes on standard error
+// for `failures`, in order: for each ("read" or "write", and the errno), its
+// error_words, its C library's words for the errno, and a line end. The words
+// are the test's strerror's where the program names the test's own loader,
+// and so uses its C library; another C library has words of its own (musl's
+// for EIO are "I/O error", glibc's "Input/output error"), and then only that
+// some reason is given is checked.
+testing::AssertionResult reports_errors(const std::string& err,
+                                        const std::vector<std::pair<std::string, int>>& failures);
 
 // The program, or a shell command that starts it, on the far side of a
 // pseudo-terminal, which is its controlling terminal and all three standard

@@ -242,10 +242,13 @@ TEST_P(FailedRead, IsReportedAndNoReadFollowsIt)
     close(log_fd);
     // The leak checker cannot run in a traced process; -P counts and fails the
     // reads of the terminal only, not those of the loader and the run-time.
+    // C libraries read with either call (glibc with read, musl with readv),
+    // and strace counts each call apart: the log below shows that the one
+    // failed was the row's read of the terminal by either.
+    const std::string when = std::to_string(row.failing_read);
     const std::string command =
         "ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 strace -o " + std::string(log_path) +
-        " -P \"$(tty)\" -e trace=read -e inject=read:error=EIO:when=" +
-        std::to_string(row.failing_read) +
+        " -P \"$(tty)\" -e trace=read,readv -e inject=read,readv:error=EIO:when=" + when +
         " -- \"$@\"; echo \" rc=$?\"; IFS= read -r next; printf '[%s]' \"$next\"";
     Terminal t(command);
     ASSERT_TRUE(t.shows_at_end(number_prompt)) << t.screen();
@@ -254,22 +257,33 @@ TEST_P(FailedRead, IsReportedAndNoReadFollowsIt)
     const std::string screen = t.screen();
     EXPECT_NE(screen.find(" rc=1\r\n"), std::string::npos) << screen;
     EXPECT_NE(screen.find("Your Name : Ann\r\n"), std::string::npos) << screen;
-    EXPECT_NE(screen.find(datacard_test::crlf(datacard_test::error_line("read", EIO))),
-              std::string::npos)
-        << screen;
+    // The terminal ends the line written with CR LF.
+    const std::size_t report = screen.find(datacard_test::error_words("read"));
+    ASSERT_NE(report, std::string::npos) << screen;
+    const std::size_t report_end = screen.find("\r\n", report);
+    ASSERT_NE(report_end, std::string::npos) << screen;
+    EXPECT_TRUE(datacard_test::reports_errors(screen.substr(report, report_end - report) + "\n",
+                                              {{"read", EIO}}));
     ASSERT_NE(screen.rfind('['), std::string::npos) << screen;
     EXPECT_EQ(screen.substr(screen.rfind('[')), "[" + row.next_line + "]") << screen;
 
     std::ifstream log(log_path);
     std::string line, after_failure;
+    int reads_before = 0;
     bool failed = false;
     while (std::getline(log, line)) {
-        if (failed && line.rfind("read(", 0) == 0)
+        if (line.rfind("read(", 0) != 0 && line.rfind("readv(", 0) != 0)
+            continue;
+        if (failed)
             after_failure += line + "\n";
-        failed = failed || line.find("(INJECTED)") != std::string::npos;
+        else if (line.find("(INJECTED)") != std::string::npos)
+            failed = true;
+        else
+            ++reads_before;
     }
     unlink(log_path);
     EXPECT_TRUE(failed) << "no read of the terminal was failed";
+    EXPECT_EQ(reads_before, row.failing_read - 1) << "another read of the terminal was failed";
     EXPECT_EQ(after_failure, "") << "reads of the terminal after the failed one";
 }
 
