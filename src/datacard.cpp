@@ -15,8 +15,8 @@
 // read as a stream. The number read goes a character at a time and may see
 // hundreds of megabytes of blanks or digits from a pipe or a file; with one
 // thread the stream lock buys nothing there, so POSIX's lock-free read is
-// used. A terminal is read only through the standard calls, which keep the
-// stream's push-back whatever its buffering.
+// used. At a terminal a person types far slower than any read, so the
+// lock-free call would gain nothing there, and the standard one serves.
 #if defined(_WIN32)
 #include <io.h>
 static bool input_is_terminal() { return _isatty(0) != 0; }
