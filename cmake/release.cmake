@@ -16,10 +16,12 @@ if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "" AND EXISTS "${source}/.git")
         COMMAND_ERROR_IS_FATAL ANY)
     set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
 endif()
+# Each configured afresh, so that nothing cached by an earlier build (another
+# toolchain, say) finds its way into a release.
 foreach(preset IN LISTS presets)
     message(STATUS "release: ${preset}")
     execute_process(
-        COMMAND "${CMAKE_COMMAND}" --workflow --preset "${preset}"
+        COMMAND "${CMAKE_COMMAND}" --workflow --preset "${preset}" --fresh
         WORKING_DIRECTORY "${source}"
         COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
