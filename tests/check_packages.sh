@@ -125,6 +125,6 @@ exe=$check/zip/datacard-$version-windows-x86_64/datacard.exe
 cmp "$check/zip/datacard-$version-windows-x86_64/LICENSE" LICENSE
 strings -el "$exe" | grep -qx "$version" || fail "no version $version in the resource of $exe"
 
-step "the Windows zip's program under Wine, through pipes and at a terminal"
-bash tests/under_wine.sh "$exe" -R '^(Dialogue/Answers|Terminal)'
+step "the Windows zip's program through the whole suite, under Wine"
+bash tests/under_wine.sh "$exe"
 step "every package passed"
