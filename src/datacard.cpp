@@ -29,6 +29,39 @@ static int read_char(bool terminal) { return terminal ? getc(stdin) : getc_unloc
 static bool input_is_terminal() { return false; }
 static int read_char(bool) { return getc(stdin); }
 #endif
+// Windows' C runtimes read a pipe or a file in text mode, which holds a CR
+// back until the byte after it arrives (to make CR LF into LF), so a CR that
+// ends the name on a pipe held open would wait for more input; text mode also
+// takes a Ctrl-Z byte for the end of the input. Bytes are taken as they are
+// instead; a console keeps the runtime's line handling. POSIX's exit leaves a
+// seekable input where the stream had got to, the name's end, for the next
+// reader; the Windows runtimes leave it where their read-ahead stopped, so the
+// program puts it back itself, and a failure to is a read error, since the
+// next reader would lose what lay between. Their fclose has been seen to drop
+// a failure of the flush it makes (under Wine, with both runtimes), so the
+// card is flushed first, where a failure shows.
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <sys/stat.h>
+static void take_bytes_as_they_are(bool terminal)
+{
+    // Fails only on a closed descriptor, whose first read fails all the same.
+    if (!terminal) {
+        (void)_setmode(0, _O_BINARY);
+    }
+}
+static bool leave_input_where_the_name_ended(bool terminal)
+{
+    struct _stat64 st;
+    return terminal || _fstat64(0, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG ||
+           fseek(stdin, 0, SEEK_CUR) == 0;
+}
+static int close_output() { return fflush(stdout) == EOF ? EOF : fclose(stdout); }
+#else
+static void take_bytes_as_they_are(bool /*terminal*/) {}
+static bool leave_input_where_the_name_ended(bool /*terminal*/) { return true; }
+static int close_output() { return fclose(stdout); }
+#endif
 // In glibc the lock-free error test is a macro, which spares every run the
 // binding of a library call: about 1,300 of the 18,000 or so instructions
 // the program adds to a process's start-up.
@@ -68,6 +101,7 @@ int main()
         // Cannot fail, for the same reasons as above.
         (void)setvbuf(stdin, nullptr, _IONBF, 0);
     }
+    take_bytes_as_they_are(terminal);
 
     int werr = 0;  // the first write failure's reason
     int rerr = 0;  // the read failure's reason; no read is made after one
@@ -155,6 +189,11 @@ int main()
         }
     }
 
+    // The reads are over: a later reader of the same file starts where the name ended.
+    if (!leave_input_where_the_name_ended(terminal) && rerr == 0) {
+        rerr = errno;
+    }
+
     puts("---------Program By---------");
     printf("Your No. %d\n", no);
     printf("Your Name : %s\n Good", name);
@@ -164,7 +203,7 @@ int main()
     printf("--------------------");
 
     // A card that could not be written must not end in success.
-    if (fclose(stdout) == EOF && werr == 0) {
+    if (close_output() == EOF && werr == 0) {
         werr = errno;
     }
 

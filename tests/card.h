@@ -3,6 +3,7 @@
 // every test: through a pipe, at a terminal, and in error reports.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -109,10 +110,9 @@ inline std::string error_words(const std::string& what)
     return "datacard: " + what + " error: ";
 }
 
-// Why a row cannot run against a Windows program: the Windows C runtime
-// reports some failures with a reason of its own, where POSIX has a precise one.
-const char* const posix_reason =
-    "the Windows C runtime gives this failure a reason of its own (under Wine: Invalid "
-    "argument), not the POSIX reason the row names";
+// The reason a Windows program gives, as its manual page says, for a failure
+// whose POSIX reason its C runtime does not tell apart: a closed or unreadable
+// input, a file too large, a reader gone.
+constexpr int windows_runtime_reason = EINVAL;
 
 }  // namespace datacard_test

@@ -118,6 +118,6 @@ exe=$check/zip/datacard-$version-windows-x86_64/datacard.exe
 cmp "$check/zip/datacard-$version-windows-x86_64/LICENSE" LICENSE
 strings -el "$exe" | grep -qx "$version" || fail "no version $version in the resource of $exe"
 
-step "the Windows zip's program under Wine, through the whole suite"
+step "the Windows zip's program through the whole suite, under Wine"
 bash tests/under_wine.sh "$exe"
 step "every package passed"

@@ -95,6 +95,12 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"end_of_input_right_after_the_digits", "7", "7", "", Then::InputEnds},
         Row{"a_name_without_a_final_line_break", "7\nAnn", "7", "Ann", Then::InputEnds},
         Row{"windows_line_endings", "7\r\nAnn\r\n", "7", "Ann"},
+        // Line ends as a serial terminal or a test tool sends them: a CR ends
+        // the name at once, with no byte after it.
+        Row{"a_carriage_return_ends_each_answer", "7\rAnn\r", "7", "Ann"},
+        Row{"a_carriage_return_ends_both_answers_on_one_line", "7 Ann\r", "7", "Ann"},
+        // Not the end of the input, as a Windows console's Ctrl-Z then Enter is.
+        Row{"a_ctrl_z_byte_is_an_ordinary_byte", "7 Ann\x1aLee\n", "7", "Ann\x1aLee"},
         Row{"bytes_above_127_are_kept_as_they_are", "7\n\xc3\xa9mile\xff\n", "7",
             "\xc3\xa9mile\xff"},
         Row{"a_name_of_exactly_the_capacity_less_one_is_kept_whole", "7\n" + thirty + "\n",

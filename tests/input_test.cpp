@@ -16,10 +16,10 @@ using datacard_test::Input;
 using datacard_test::Options;
 using datacard_test::Output;
 using datacard_test::piped_card;
-using datacard_test::posix_reason;
 using datacard_test::reports_errors;
 using datacard_test::run_datacard;
 using datacard_test::windows_program;
+using datacard_test::windows_runtime_reason;
 
 struct Row {
     const char* behaviour;
@@ -28,15 +28,19 @@ struct Row {
     int reason;          // the errno of the failing read
     std::string number;  // as the card shows it
     std::string name;
-    // Why a Windows program cannot give the row's meaning, if it cannot.
+    // The reason a Windows program gives instead, if its C runtime gives another.
+    int windows_reason = 0;
+    // Why the row's situation cannot be made for a Windows program, if it cannot.
     const char* not_on_windows = nullptr;
 };
 
 std::ostream& operator<<(std::ostream& os, const Row& row) { return os << row.behaviour; }
 
-// Seen under Wine: the program waited for input on an empty non-blocking pipe.
+// Seen under Wine, with a probe program's getc as with this one: the read
+// waited for input on an empty non-blocking pipe.
 const char* const blocking_pipe =
-    "Wine reads a pipe for a Windows program as if it blocked, whatever O_NONBLOCK says";
+    "Wine reads a pipe for a Windows program as if it blocked, whatever O_NONBLOCK says, so no "
+    "read can find an input empty yet";
 
 class ReadError : public testing::TestWithParam<Row> {};
 
@@ -49,7 +53,8 @@ TEST_P(ReadError, CardIsWholeAndTheErrorIsReportedWithStatusOne)
     options.input = row.input;
     const auto r = run_datacard(row.typed, options);
     EXPECT_EQ(r.out, piped_card(row.number, row.name));
-    EXPECT_TRUE(reports_errors(r.err, {{"read", row.reason}}));
+    const bool other_reason = windows_program() && row.windows_reason != 0;
+    EXPECT_TRUE(reports_errors(r.err, {{"read", other_reason ? row.windows_reason : row.reason}}));
     EXPECT_EQ(r.exit_status, 1);
     EXPECT_EQ(r.signal, 0);
 }
@@ -57,20 +62,20 @@ TEST_P(ReadError, CardIsWholeAndTheErrorIsReportedWithStatusOne)
 INSTANTIATE_TEST_SUITE_P(
     Input, ReadError,
     testing::Values(
-        Row{"closed_standard_input", Input::Closed, "", EBADF, "0", "", posix_reason},
+        Row{"closed_standard_input", Input::Closed, "", EBADF, "0", "", windows_runtime_reason},
         Row{"a_directory_as_standard_input", Input::Directory, "", EISDIR, "0", "",
-            posix_reason},
+            windows_runtime_reason},
         Row{"a_terminal_read_from_the_background", Input::BackgroundTerminal, "", EIO, "0", "",
-            posix_reason},
+            windows_runtime_reason},
         Row{"nothing_yet_on_a_non_blocking_input", Input::NonBlockingPipe, "", EAGAIN, "0", "",
+            0, blocking_pipe},
+        Row{"nothing_yet_after_the_digits", Input::NonBlockingPipe, "12", EAGAIN, "12", "", 0,
             blocking_pipe},
-        Row{"nothing_yet_after_the_digits", Input::NonBlockingPipe, "12", EAGAIN, "12", "",
-            blocking_pipe},
-        Row{"nothing_yet_at_the_name_prompt", Input::NonBlockingPipe, "12\n", EAGAIN, "12", "",
+        Row{"nothing_yet_at_the_name_prompt", Input::NonBlockingPipe, "12\n", EAGAIN, "12", "", 0,
             blocking_pipe},
         // The word is whole only once white space or end of input follows it.
         Row{"nothing_yet_after_the_name", Input::NonBlockingPipe, "12 Ann", EAGAIN, "12", "Ann",
-            blocking_pipe}),
+            0, blocking_pipe}),
     datacard_test::ByBehaviour());
 
 // The answers arrive after the number read failed and before the name read
@@ -95,13 +100,12 @@ TEST(Input, AnswersArrivingAfterAReadErrorAreNotTaken)
 
 TEST(Input, ReadAndWriteErrorsAreBothReportedReadFirst)
 {
-    if (windows_program())
-        GTEST_SKIP() << posix_reason;
     Options options;
     options.input = Input::Closed;
     options.output = Output::DevFull;
     const auto r = run_datacard("", options);
-    EXPECT_TRUE(reports_errors(r.err, {{"read", EBADF}, {"write", ENOSPC}}));
+    EXPECT_TRUE(reports_errors(
+        r.err, {{"read", windows_program() ? windows_runtime_reason : EBADF}, {"write", ENOSPC}}));
     EXPECT_EQ(r.exit_status, 1);
 }
 
@@ -110,6 +114,10 @@ TEST(Input, ReadAndWriteErrorsAreBothReportedReadFirst)
 // is a failed read, and the name is not read at all.
 TEST(Input, ARefusedPushBackIsAReadError)
 {
+    // Seen when a run started Wine's server: its Linux code took the refusal and aborted.
+    if (windows_program())
+        GTEST_SKIP() << "a preloaded library reaches Wine's own code, never the Windows C runtime "
+                        "whose ungetc the program calls";
     const std::string refused = "ungetc refused\n";
     Options options;
     // The address sanitizer's run-time wants to be the first library loaded.

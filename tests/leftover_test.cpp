@@ -21,10 +21,10 @@ using datacard_test::run_datacard;
 struct Row {
     const char* behaviour;
     // Run by sh with the words that start the program as "$@", and the input
-    // "1 A", LF, "2 B", LF in the file "$f".
+    // "1 A", LF, "2 B", LF in the file "$f", unless the command writes another.
     std::string command;
     std::string leftover;
-    // Why a Windows program cannot give the row's meaning, if it cannot.
+    // Why the row's situation cannot be made for a Windows program, if it cannot.
     const char* not_on_windows = nullptr;
     // Whether the row works through a library preloaded into the program.
     bool by_preloading = false;
@@ -61,9 +61,16 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"from_a_pipe_read_unbuffered", "cat \"$f\" | { stdbuf -i0 \"$@\" >/dev/null; cat; }",
             "2 B\n", "stdbuf sets the buffering of a program that uses the C library it preloads "
                      "into, which a Windows program does not", true},
-        Row{"from_a_regular_file", "{ \"$@\" >/dev/null; cat; } <\"$f\"", "\n2 B\n",
-            "the Windows C runtime does not give back at exit what it read ahead of a file, as "
-            "POSIX's exit does: under Wine the next reader got nothing"}),
+        Row{"from_a_regular_file", "{ \"$@\" >/dev/null; cat; } <\"$f\"", "\n2 B\n"},
+        // Far more than the library reads ahead at a time follows the name.
+        Row{"from_a_regular_file_longer_than_the_read_ahead",
+            "{ echo '1 Ann Lee'; seq -f 'line%05g' 2000; } >\"$f\"; "
+            "{ \"$@\" >/dev/null; head -n 2; } <\"$f\"",
+            " Lee\nline00001\n"},
+        Row{"from_a_regular_file_the_rest_of_a_cut_word",
+            "printf '1 %s%s\\n2 B\\n' " + std::string(datacard_test::name_kept, 'n') +
+                " XYZ >\"$f\"; { \"$@\" >/dev/null; cat; } <\"$f\"",
+            "XYZ\n2 B\n"}),
     datacard_test::ByBehaviour());
 
 }  // namespace

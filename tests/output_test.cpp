@@ -17,6 +17,7 @@ namespace {
 using datacard_test::Options;
 using datacard_test::Output;
 using datacard_test::run_datacard;
+using datacard_test::windows_runtime_reason;
 
 const std::string card = datacard_test::piped_card("7", "Ann");
 // Where each flush of the run ends: after the number prompt, after the name
@@ -31,8 +32,8 @@ struct Row {
     std::string input;
     std::size_t file_limit = 0;
     bool ignore_sigpipe = false;
-    // Why a Windows program cannot give the row's meaning, if it cannot.
-    const char* not_on_windows = nullptr;
+    // The reason a Windows program gives instead, if its C runtime gives another.
+    int windows_reason = 0;
 };
 
 std::ostream& operator<<(std::ostream& os, const Row& row) { return os << row.behaviour; }
@@ -42,14 +43,14 @@ class WriteError : public testing::TestWithParam<Row> {};
 TEST_P(WriteError, ReportedOnStandardErrorWithStatusOne)
 {
     const Row& row = GetParam();
-    if (row.not_on_windows != nullptr && datacard_test::windows_program())
-        GTEST_SKIP() << row.not_on_windows;
     Options options;
     options.output = row.output;
     options.file_limit = row.file_limit;
     options.ignore_sigpipe = row.ignore_sigpipe;
     const auto r = run_datacard(row.input, options);
-    EXPECT_TRUE(datacard_test::reports_errors(r.err, {{"write", row.reason}}));
+    const bool other_reason = datacard_test::windows_program() && row.windows_reason != 0;
+    EXPECT_TRUE(datacard_test::reports_errors(
+        r.err, {{"write", other_reason ? row.windows_reason : row.reason}}));
     EXPECT_EQ(r.exit_status, 1);
     EXPECT_EQ(r.signal, 0);
     if (row.output == Output::LimitedFile) {
@@ -66,16 +67,17 @@ INSTANTIATE_TEST_SUITE_P(
                     Row{"closed_standard_output_when_the_input_holds_no_number", Output::Closed,
                         EBADF, "abc"},
                     Row{"file_full_from_the_start", Output::LimitedFile, EFBIG, "7\nAnn\n", 0,
-                        false, datacard_test::posix_reason},
+                        false, windows_runtime_reason},
                     // Each flush of the run is the one that fails in turn.
                     Row{"file_full_after_the_number_prompt", Output::LimitedFile, EFBIG,
-                        "7\nAnn\n", number_prompt_end, false, datacard_test::posix_reason},
+                        "7\nAnn\n", number_prompt_end, false, windows_runtime_reason},
                     Row{"file_full_after_the_name_prompt", Output::LimitedFile, EFBIG,
-                        "7\nAnn\n", name_prompt_end, false, datacard_test::posix_reason},
+                        "7\nAnn\n", name_prompt_end, false, windows_runtime_reason},
+                    // The last flush, which comes with the close.
                     Row{"file_full_one_byte_before_the_end_of_the_card", Output::LimitedFile,
-                        EFBIG, "7\nAnn\n", card.size() - 1},
+                        EFBIG, "7\nAnn\n", card.size() - 1, false, windows_runtime_reason},
                     Row{"reader_gone_with_sigpipe_ignored", Output::GoneReader, EPIPE,
-                        "7\nAnn\n", 0, true, datacard_test::posix_reason}),
+                        "7\nAnn\n", 0, true, windows_runtime_reason}),
     datacard_test::ByBehaviour());
 
 // Like any program, it is ended by the signal when the signal is not ignored,

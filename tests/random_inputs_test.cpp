@@ -134,7 +134,8 @@ private:
     // Bytes of every kind side by side, so that each kind also meets each other.
     std::string soup(std::uint64_t length)
     {
-        static const std::string every_kind = " \t\n\v\f\r+-0123456789aZ.,:%\x7f\0\x80\xc3\xa9\xff"s;
+        static const std::string every_kind =
+            " \t\n\v\f\r+-0123456789aZ.,:%\x1a\x7f\0\x80\xc3\xa9\xff"s;
         return run(length, every_kind);
     }
 

@@ -428,9 +428,12 @@ bool statically_linked()
 testing::AssertionResult reports_errors(const std::string& err,
                                         const std::vector<std::pair<std::string, int>>& failures)
 {
+    // Both Windows C runtimes word the reasons these tests meet (EBADF,
+    // EINVAL, ENOSPC) as the test's own C library does: seen under Wine.
     const auto loader = interpreter_of(program_under_test());
     const bool tests_c_library =
-        loader && !loader->empty() && loader == interpreter_of("/proc/self/exe");
+        windows_program() ||
+        (loader && !loader->empty() && loader == interpreter_of("/proc/self/exe"));
     const std::string line_end = with_line_ends("\n");
     std::size_t at = 0;
     for (const auto& [what, reason] : failures) {

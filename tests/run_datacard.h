@@ -91,9 +91,9 @@ bool statically_linked();
 // for `failures`, in order: for each ("read" or "write", and the errno), its
 // error_words, its C library's words for the errno, and a line end. The words
 // are the test's strerror's where the program names the test's own loader,
-// and so uses its C library; another C library has words of its own (musl's
-// for EIO are "I/O error", glibc's "Input/output error"), and then only that
-// some reason is given is checked.
+// and so uses its C library, or is a Windows program; another C library has
+// words of its own (musl's for EIO are "I/O error", glibc's "Input/output
+// error"), and then only that some reason is given is checked.
 testing::AssertionResult reports_errors(const std::string& err,
                                         const std::vector<std::pair<std::string, int>>& failures);
 

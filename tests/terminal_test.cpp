@@ -25,9 +25,11 @@ using datacard_test::number_prompt;
 using datacard_test::Terminal;
 using datacard_test::windows_program;
 
-const char* const ctrl_d_is_posix =
-    "a Windows console takes Ctrl-D for a key, not for end of input: under Wine it showed ^D "
-    "and the program went on waiting";
+// Seen under Wine, with a probe program's getc as with this one: Ctrl-Z then
+// Enter gave the Enter's line feed alone.
+const char* const no_end_of_input_at_a_console =
+    "a Windows console ends input at Ctrl-Z then Enter, not at Ctrl-D, and Wine's console drops "
+    "a Ctrl-Z typed at a terminal, so no end of input can be typed to a Windows program here";
 
 struct Row {
     const char* behaviour;
@@ -36,7 +38,7 @@ struct Row {
     std::vector<std::string> keys;
     std::string number;  // as the card shows it
     std::string name;
-    // Why a Windows program's console cannot give the row's meaning, if it cannot.
+    // Why the row's situation cannot be made at a Windows program's console, if it cannot.
     const char* not_on_windows = nullptr;
 };
 
@@ -84,12 +86,13 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"a_long_name_keeps_its_first_bytes", {"7\r", hundred_byte_name + "\r"}, "7",
             hundred_byte_name.substr(0, datacard_test::name_kept)},
         // End of input (Ctrl-D on an empty line) ends both reads.
-        Row{"end_of_input_at_the_number_prompt", {"\x04"}, "0", "", ctrl_d_is_posix},
-        Row{"end_of_input_at_the_name_prompt", {"7\r", "\x04"}, "7", "", ctrl_d_is_posix},
+        Row{"end_of_input_at_the_number_prompt", {"\x04"}, "0", "", no_end_of_input_at_a_console},
+        Row{"end_of_input_at_the_name_prompt", {"7\r", "\x04"}, "7", "",
+            no_end_of_input_at_a_console},
         // Ctrl-D after a word hands it over without a line end; a second one
         // is end of input, which ends the name line as well.
         Row{"end_of_input_inside_the_name_line", {"7\r", "Ann\x04\x04"}, "7", "Ann",
-            ctrl_d_is_posix}),
+            no_end_of_input_at_a_console}),
     datacard_test::ByBehaviour());
 
 // Whatever of an answer line the program leaves in the terminal is read by
@@ -103,15 +106,15 @@ struct NextReaderRow {
     std::string name_line;   // typed at the name prompt
     std::string after_card;  // typed once the card is on screen
     std::string next_line;   // what the next reader must get
-    const char* not_on_windows = nullptr;  // as for AtTheTerminal
+    // The next line was typed ahead, which a Windows program's console keeps.
+    bool typed_ahead = false;
 };
 
-// Wine's console takes every key typed into an input buffer of its own, and
-// what the program leaves there ends with the program: seen, the next reader
-// got nothing of a line typed ahead.
-const char* const console_keeps_typed_ahead =
-    "a Windows console keeps the keys typed ahead in its own input buffer, which ends with the "
-    "program, so no line typed ahead reaches a POSIX reader after it";
+// As the manual page says, Wine's console takes the keys typed into an input
+// buffer of its own, which ends with the program: a line typed ahead is lost,
+// as it was after a probe program that read one line, and the next reader
+// gets the line typed after the card.
+const std::string typed_after_the_card = "after";
 
 std::ostream& operator<<(std::ostream& os, const NextReaderRow& row) { return os << row.behaviour; }
 
@@ -120,8 +123,9 @@ class NextReader : public testing::TestWithParam<NextReaderRow> {};
 TEST_P(NextReader, GetsOnlyWhatFollowsTheAnswerLine)
 {
     const NextReaderRow& row = GetParam();
-    if (row.not_on_windows != nullptr && windows_program())
-        GTEST_SKIP() << row.not_on_windows;
+    const bool lost = row.typed_ahead && windows_program();
+    const std::string after_card = lost ? typed_after_the_card + "\n" : row.after_card;
+    const std::string next_line = lost ? typed_after_the_card : row.next_line;
     const std::string card_end = "--------------------";
     // The next reader reads in the mode a shell reads a command line in.
     const std::string command = "stty " + row.mode +
@@ -133,11 +137,11 @@ TEST_P(NextReader, GetsOnlyWhatFollowsTheAnswerLine)
     ASSERT_TRUE(t.shows_at_end(name_prompt)) << t.screen();
     ASSERT_TRUE(t.waits_for_input()) << t.screen();
     t.type(row.name_line);
-    if (!row.after_card.empty()) {
+    if (!after_card.empty()) {
         ASSERT_TRUE(t.shows_at_end(card_end)) << t.screen();
         ASSERT_TRUE(t.started_process_waits_for_input())
             << "the next reader did not wait:\n" << t.screen();
-        t.type(row.after_card);
+        t.type(after_card);
     }
     const int status = t.finish();
     const std::string screen = t.screen();
@@ -145,7 +149,7 @@ TEST_P(NextReader, GetsOnlyWhatFollowsTheAnswerLine)
     ASSERT_NE(card, std::string::npos) << screen;
     const std::string next = screen.substr(card + card_end.size());
     ASSERT_NE(next.find('['), std::string::npos) << screen;
-    EXPECT_EQ(next.substr(next.find('[')), "[" + row.next_line + "]");
+    EXPECT_EQ(next.substr(next.find('[')), "[" + next_line + "]");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
@@ -163,17 +167,17 @@ INSTANTIATE_TEST_SUITE_P(
                       "Ann leak\r", "after\n", "after"},
         // Typed ahead before the program read its answer, a line is the shell's.
         NextReaderRow{"a_line_typed_ahead_reaches_the_next_reader", "sane", "Ann leak\rahead\r",
-                      "", "ahead", console_keeps_typed_ahead},
+                      "", "ahead", true},
         NextReaderRow{"non_canonical_the_rest_of_a_pasted_answer_line_goes_with_the_program",
                       "-icanon", long_pasted_name_line + "\r", "after\n", "after"},
         NextReaderRow{"non_canonical_a_line_typed_ahead_reaches_the_next_reader", "-icanon",
-                      "Ann leak\rahead\r", "", "ahead", console_keeps_typed_ahead},
+                      "Ann leak\rahead\r", "", "ahead", true},
         NextReaderRow{"raw_the_rest_of_a_pasted_answer_line_goes_with_the_program", "raw",
                       long_pasted_name_line + "\r", "after\n", "after"},
         // The line typed ahead ends in CR, as raw mode takes Enter; the next
         // reader gets it as it was typed, then the Enter it waits for.
         NextReaderRow{"raw_a_line_typed_ahead_reaches_the_next_reader", "raw",
-                      "Ann leak\rahead\r", "\n", "ahead\r", console_keeps_typed_ahead}),
+                      "Ann leak\rahead\r", "\n", "ahead\r", true}),
     datacard_test::ByBehaviour());
 
 // An interactive shell's line editor holds the terminal out of canonical mode
@@ -184,22 +188,32 @@ TEST(Terminal, ACommandTypedAheadAfterTheAnswersRunsInAnInteractiveShell)
 {
     if (access("/bin/bash", X_OK) != 0)
         GTEST_SKIP() << "/bin/bash is not installed";
-    // Seen under Wine: the program waited at the number prompt with the
-    // commands after it echoed on the prompt's line.
-    if (windows_program())
-        GTEST_SKIP() << "keys typed before a Windows program starts reach its console as the "
-                        "terminal's line discipline gives them, Enter as a line feed, which "
-                        "Wine's console does not take for Enter";
     // Its positional parameters are the words that start the program.
     Terminal t("PS1='ready> ' exec /bin/bash --norc --noprofile -i -s \"$@\"");
     ASSERT_TRUE(t.shows_at_end("ready> ")) << t.screen();
+    // The line editor passes on the keys as they were typed, and a Windows
+    // console takes only CR for Enter.
+    const std::string enter = windows_program() ? "\r" : "\n";
     // The last command prints what its own echo does not show.
-    t.type("\"$@\"; echo \" rc=$?\"\n7\nAnn\necho typed$((6 * 7))ahead; exit\n");
+    t.type("\"$@\"; echo \" rc=$?\"" + enter + "7" + enter + "Ann" + enter +
+           "echo typed$((6 * 7))ahead; exit" + enter);
+    std::string ran = "typed42ahead";
+    if (windows_program()) {
+        // As the manual page says, the command typed ahead is lost with the
+        // program's console; the shell waits for the next one.
+        ASSERT_TRUE(t.shows_at_end("-------------------- rc=0\r\nready> ")) << t.screen();
+        ASSERT_TRUE(t.waits_for_input()) << t.screen();
+        t.type("echo typed$((6 * 7))after; exit\r");
+        ran = "typed42after";
+    }
     const int status = t.finish();
     const std::string screen = t.screen();
-    EXPECT_NE(screen.find("Your No. 7\r\nYour Name : Ann\r\n"), std::string::npos) << screen;
+    const std::string lines = "Your No. 7\nYour Name : Ann\n";
+    EXPECT_NE(screen.find(datacard_test::crlf(datacard_test::with_line_ends(lines))),
+              std::string::npos)
+        << screen;
     EXPECT_NE(screen.find("-------------------- rc=0\r\n"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("typed42ahead\r\n"), std::string::npos) << screen;
+    EXPECT_NE(screen.find(ran + "\r\n"), std::string::npos) << screen;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << screen;
 }
 

@@ -27,5 +27,8 @@ mkdir -p "$WINEPREFIX"
 trap '"$wineserver" -k || true' EXIT
 "$wine" "$program" </dev/null >/dev/null 2>&1
 
+# Each start of a Windows program costs Wine a fraction of a second, so fewer
+# random inputs run than the suite's own count, unless the caller sets it.
 DATACARD_TEST_PROGRAM=$program DATACARD_TEST_LAUNCHER=$wine DATACARD_TEST_LINE_END=CRLF \
+    DATACARD_RANDOM_INPUTS=${DATACARD_RANDOM_INPUTS:-500} \
     ctest --test-dir build/dev --output-on-failure --no-tests=error "$@"
