@@ -81,9 +81,9 @@ float weight;
 
 int main()
 {
-    // Fully buffered, with room for the whole card, so that output reaches the
-    // descriptor only at the flushes below, where a failure can be caught
-    // together with its reason.
+    // Fully buffered, with room for the whole card, so that output is written
+    // only at the flushes below (on Windows, whose text mode adds the CRs, in
+    // a write a line), where a failure can be caught together with its reason.
     static char outbuf[BUFSIZ];
     // Cannot fail: the mode is a valid one and nothing has been written yet.
     (void)setvbuf(stdout, outbuf, _IOFBF, sizeof outbuf);
