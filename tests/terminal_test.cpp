@@ -202,7 +202,7 @@ TEST(Terminal, ACommandTypedAheadAfterTheAnswersRunsInAnInteractiveShell)
         // As the manual page says, the command typed ahead is lost with the
         // program's console; the shell waits for the next one.
         ASSERT_TRUE(t.shows_at_end("-------------------- rc=0\r\nready> ")) << t.screen();
-        ASSERT_TRUE(t.waits_for_input()) << t.screen();
+        ASSERT_TRUE(t.started_process_waits_for_input()) << t.screen();
         t.type("echo typed$((6 * 7))after; exit\r");
         ran = "typed42after";
     }
