@@ -53,7 +53,12 @@ file(MAKE_DIRECTORY ${stage})
 # (owner root whoever builds), and in UTC. With SOURCE_DATE_EPOCH set, every
 # entry bears that time, and one commit gives the same bytes from any builder.
 find_program(DATACARD_FAKEROOT fakeroot)
-if(CMAKE_HOST_UNIX AND DATACARD_FAKEROOT)
+if(WIN32 AND NOT DATACARD_GROFF)
+    # A plain install may do without the manual as text; the zip may not.
+    add_custom_target(release
+        COMMAND ${CMAKE_COMMAND} -E echo "the zip needs groff for the manual as text (Debian: groff-base)"
+        COMMAND ${CMAKE_COMMAND} -E false)
+elseif(CMAKE_HOST_UNIX AND DATACARD_FAKEROOT)
     add_custom_target(release
         COMMAND sh -c [[umask 022 && exec "$@"]] sh
                 ${DATACARD_FAKEROOT} ${CMAKE_COMMAND} -E env TZ=UTC LC_ALL=C ${pack}

@@ -241,8 +241,7 @@ std::string replay_command(std::uint64_t seed, unsigned long long index, unsigne
     return command + "DATACARD_SEED=" + std::to_string(seed) +
            " DATACARD_RANDOM_INDEX=" + std::to_string(index) +
            " DATACARD_RANDOM_INPUTS=" + std::to_string(inputs) + " " +
-           quoted(std::filesystem::read_symlink("/proc/self/exe").string()) +
-           " --gtest_filter='RandomInputs/*'";
+           quoted(std::filesystem::read_symlink("/proc/self/exe").string());
 }
 
 constexpr unsigned long long shards = 4;
@@ -284,8 +283,7 @@ TEST_P(EachShard, GiveTheModelsCardAndSuccess)
             if (shard_is_in_this_run(owner))
                 GTEST_SKIP() << "input #" << *only << " is replayed by shard_" << owner;
             FAIL() << "input #" << *only << " is checked by shard_" << owner
-                   << ", which this run leaves out; run the test program with "
-                      "--gtest_filter='RandomInputs/*'";
+                   << ", which this run leaves out; run the test program with no filter";
         }
     }
 
