@@ -17,11 +17,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <random>
 #include <string>
@@ -39,10 +42,13 @@ std::optional<unsigned long long> from_environment(const char* variable)
     const char* text = std::getenv(variable);
     if (text == nullptr || *text == '\0')
         return std::nullopt;
+    // strtoull would take a sign, and wrap a minus round to a huge count.
     char* end = nullptr;
+    errno = 0;
     const unsigned long long value = std::strtoull(text, &end, 10);
-    if (*end != '\0') {
-        ADD_FAILURE() << variable << " is not a number: " << text;
+    if (!std::isdigit(static_cast<unsigned char>(*text)) || *end != '\0' || errno == ERANGE) {
+        ADD_FAILURE() << variable << " is not a whole number from 0 to "
+                      << std::numeric_limits<unsigned long long>::max() << ": " << text;
         return std::nullopt;
     }
     return value;
@@ -272,8 +278,11 @@ TEST_P(EachShard, GiveTheModelsCardAndSuccess)
               << "\n";
     RecordProperty("seed", std::to_string(seed));
 
-    // A replay that checks nothing must not pass: the index must name an
-    // input, and the shard that owns it must be in the run.
+    // A run or a replay that checks nothing must not pass: there must be
+    // inputs, the index must name one, and the shard that owns it must be in
+    // the run.
+    if (inputs == 0)
+        FAIL() << "DATACARD_RANDOM_INPUTS=0 checks no input";
     if (only) {
         if (*only >= inputs)
             FAIL() << "DATACARD_RANDOM_INDEX=" << *only << " names no input: the inputs are #0 to #"
