@@ -180,6 +180,63 @@ INSTANTIATE_TEST_SUITE_P(
                       "Ann leak\rahead\r", "\n", "ahead\r", true}),
     datacard_test::ByBehaviour());
 
+// Out of canonical mode with a read timeout (stty min 0 time N), a read that
+// finds nothing within the timeout is end of input, as the manual page says:
+// what had arrived is the answer, and what is typed later is the next
+// reader's. Each row types its keys once the prompt shows, then waits for the
+// card, a pause longer than the timeout, before it types the rest.
+struct TimeoutRow {
+    const char* behaviour;
+    std::string mode;     // as stty sets it
+    std::string keys;     // typed at the number prompt
+    std::string number;   // as the card shows it
+    std::string name;
+    std::string later;    // typed once the card is on screen
+};
+
+std::ostream& operator<<(std::ostream& os, const TimeoutRow& row) { return os << row.behaviour; }
+
+class ReadTimeout : public testing::TestWithParam<TimeoutRow> {};
+
+TEST_P(ReadTimeout, EndsTheInputAndLeavesTheRestForTheNextReader)
+{
+    const TimeoutRow& row = GetParam();
+    if (windows_program())
+        GTEST_SKIP() << "a Windows console sets the terminal's mode itself and knows no read "
+                        "timeout of the terminal's";
+    const std::string command = "stty " + row.mode +
+                                "; \"$@\"; echo \" rc=$?\"; stty sane; IFS= read -r next; "
+                                "printf '[%s]' \"$next\"";
+    Terminal t(command);
+    // With nothing to type, the program is not to wait at the prompt at all.
+    if (!row.keys.empty()) {
+        ASSERT_TRUE(t.shows_at_end(number_prompt)) << t.screen();
+        t.type(row.keys);
+    }
+    ASSERT_TRUE(t.shows_at_end("-------------------- rc=0\r\n")) << t.screen();
+    t.type(row.later + "\r");
+    const int status = t.finish();
+    const std::string screen = t.screen();
+    EXPECT_NE(screen.find("Your No. " + row.number + "\r\nYour Name : " + row.name + "\r\n"),
+              std::string::npos)
+        << screen;
+    ASSERT_NE(screen.rfind('['), std::string::npos) << screen;
+    EXPECT_EQ(screen.substr(screen.rfind('[')), "[" + row.later + "]") << screen;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << screen;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminal, ReadTimeout,
+    testing::Values(
+        // A timeout of nothing: the first read finds nothing typed yet.
+        TimeoutRow{"no_time_at_all_is_end_of_input_at_once", "-icanon min 0 time 0", "", "0", "",
+                   "7 Ann"},
+        // Two seconds, so that the keys typed at the prompt are surely read
+        // before it runs out, even on a slow machine or under an emulator.
+        TimeoutRow{"a_pause_inside_the_name_line_ends_the_name", "-icanon min 0 time 20", "7\rAn",
+                   "7", "An", "n leak"}),
+    datacard_test::ByBehaviour());
+
 // An interactive shell's line editor holds the terminal out of canonical mode
 // while keys arrive, so a burst typed or pasted at its prompt is pending, all
 // of it, when the program starts: the command after the answers is the
