@@ -37,9 +37,7 @@ static int read_char(bool) { return getc(stdin); }
 // seekable input where the stream had got to, the name's end, for the next
 // reader; the Windows runtimes leave it where their read-ahead stopped, so the
 // program puts it back itself, and a failure to is a read error, since the
-// next reader would lose what lay between. Their fclose has been seen to drop
-// a failure of the flush it makes (under Wine, with both runtimes), so the
-// card is flushed first, where a failure shows.
+// next reader would lose what lay between.
 #if defined(_WIN32)
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -56,11 +54,9 @@ static bool leave_input_where_the_name_ended(bool terminal)
     return terminal || _fstat64(0, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG ||
            fseek(stdin, 0, SEEK_CUR) == 0;
 }
-static int close_output() { return fflush(stdout) == EOF ? EOF : fclose(stdout); }
 #else
 static void take_bytes_as_they_are(bool /*terminal*/) {}
 static bool leave_input_where_the_name_ended(bool /*terminal*/) { return true; }
-static int close_output() { return fclose(stdout); }
 #endif
 // In glibc the lock-free error test is a macro, which spares every run the
 // binding of a library call: about 1,300 of the 18,000 or so instructions
@@ -202,8 +198,13 @@ int main()
     printf("Your Weight : %f\n", static_cast<double>(weight));
     printf("--------------------");
 
-    // A card that could not be written must not end in success.
-    if (close_output() == EOF && werr == 0) {
+    // A card that could not be written must not end in success. It is flushed
+    // before the close, since a close may drop a failure of the flush it makes
+    // (Windows' runtimes do, seen under Wine), where fflush reports it.
+    if (fflush(stdout) == EOF && werr == 0) {
+        werr = errno;
+    }
+    if (fclose(stdout) == EOF && werr == 0) {
         werr = errno;
     }
 
