@@ -95,6 +95,23 @@ INSTANTIATE_TEST_SUITE_P(
             no_end_of_input_at_a_console}),
     datacard_test::ByBehaviour());
 
+// A shell command that starts the program with `start`, which names it as
+// "$@", and then, in the mode a shell reads a command line in, shows the
+// program's exit status as " rc=N" on the card's last line and, as the next
+// reader of the terminal, reads a line and shows it in brackets.
+std::string then_next_reader(const std::string& start)
+{
+    return start + "; rc=$?; stty sane; echo \" rc=$rc\"; IFS= read -r next; "
+                   "printf '[%s]' \"$next\"";
+}
+
+// What the next reader showed, in its brackets; empty if it showed nothing.
+std::string next_reader_got(const std::string& screen)
+{
+    const auto at = screen.rfind('[');
+    return at == std::string::npos ? "" : screen.substr(at);
+}
+
 // Whatever of an answer line the program leaves in the terminal is read by
 // whoever reads the terminal next, at a shell prompt as a command. Here the
 // next reader shows the line it gets in brackets. Out of canonical mode the
@@ -126,11 +143,8 @@ TEST_P(NextReader, GetsOnlyWhatFollowsTheAnswerLine)
     const bool lost = row.typed_ahead && windows_program();
     const std::string after_card = lost ? typed_after_the_card + "\n" : row.after_card;
     const std::string next_line = lost ? typed_after_the_card : row.next_line;
-    const std::string card_end = "--------------------";
-    // The next reader reads in the mode a shell reads a command line in.
-    const std::string command = "stty " + row.mode +
-                                "; \"$@\"; stty sane; IFS= read -r next; printf '[%s]' \"$next\"";
-    Terminal t(command);
+    const std::string card_end = "-------------------- rc=0\r\n";
+    Terminal t(then_next_reader("stty " + row.mode + "; \"$@\""));
     ASSERT_TRUE(t.shows_at_end(number_prompt)) << t.screen();
     ASSERT_TRUE(t.waits_for_input()) << t.screen();
     t.type("7\r");
@@ -145,11 +159,8 @@ TEST_P(NextReader, GetsOnlyWhatFollowsTheAnswerLine)
     }
     const int status = t.finish();
     const std::string screen = t.screen();
-    const auto card = screen.find(card_end);
-    ASSERT_NE(card, std::string::npos) << screen;
-    const std::string next = screen.substr(card + card_end.size());
-    ASSERT_NE(next.find('['), std::string::npos) << screen;
-    EXPECT_EQ(next.substr(next.find('[')), "[" + next_line + "]");
+    ASSERT_NE(screen.find(card_end), std::string::npos) << screen;
+    EXPECT_EQ(next_reader_got(screen), "[" + next_line + "]") << screen;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
@@ -204,10 +215,7 @@ TEST_P(ReadTimeout, EndsTheInputAndLeavesTheRestForTheNextReader)
     if (windows_program())
         GTEST_SKIP() << "a Windows console sets the terminal's mode itself and knows no read "
                         "timeout of the terminal's";
-    const std::string command = "stty " + row.mode +
-                                "; \"$@\"; echo \" rc=$?\"; stty sane; IFS= read -r next; "
-                                "printf '[%s]' \"$next\"";
-    Terminal t(command);
+    Terminal t(then_next_reader("stty " + row.mode + "; \"$@\""));
     // With nothing to type, the program is not to wait at the prompt at all.
     if (!row.keys.empty()) {
         ASSERT_TRUE(t.shows_at_end(number_prompt)) << t.screen();
@@ -220,8 +228,7 @@ TEST_P(ReadTimeout, EndsTheInputAndLeavesTheRestForTheNextReader)
     EXPECT_NE(screen.find("Your No. " + row.number + "\r\nYour Name : " + row.name + "\r\n"),
               std::string::npos)
         << screen;
-    ASSERT_NE(screen.rfind('['), std::string::npos) << screen;
-    EXPECT_EQ(screen.substr(screen.rfind('[')), "[" + row.later + "]") << screen;
+    EXPECT_EQ(next_reader_got(screen), "[" + row.later + "]") << screen;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << screen;
 }
 
@@ -317,11 +324,10 @@ TEST_P(FailedRead, IsReportedAndNoReadFollowsIt)
     // and strace counts each call apart: the log below shows that the one
     // failed was the row's read of the terminal by either.
     const std::string when = std::to_string(row.failing_read);
-    const std::string command =
+    Terminal t(then_next_reader(
         "ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 strace -o " + std::string(log_path) +
         " -P \"$(tty)\" -e trace=read,readv -e inject=read,readv:error=EIO:when=" + when +
-        " -- \"$@\"; echo \" rc=$?\"; IFS= read -r next; printf '[%s]' \"$next\"";
-    Terminal t(command);
+        " -- \"$@\""));
     ASSERT_TRUE(t.shows_at_end(number_prompt)) << t.screen();
     t.type("7\rAnn x\rafter\r");
     t.finish();
@@ -335,8 +341,7 @@ TEST_P(FailedRead, IsReportedAndNoReadFollowsIt)
     ASSERT_NE(report_end, std::string::npos) << screen;
     EXPECT_TRUE(datacard_test::reports_errors(screen.substr(report, report_end - report) + "\n",
                                               {{"read", EIO}}));
-    ASSERT_NE(screen.rfind('['), std::string::npos) << screen;
-    EXPECT_EQ(screen.substr(screen.rfind('[')), "[" + row.next_line + "]") << screen;
+    EXPECT_EQ(next_reader_got(screen), "[" + row.next_line + "]") << screen;
 
     std::ifstream log(log_path);
     std::string line, after_failure;
