@@ -1,70 +1,100 @@
 // SPDX-License-Identifier: MIT
 // datacard: asks for a number and a name and shows them on a personal data card.
 
-// The C library's own headers, which C++ defines too, rather than the C++
-// library's wrappers of them. The program uses nothing else of the C++
-// library, so it builds where a C library has no C++ library beside it: the
-// Linux archives' programs are linked with Debian's musl, which has none.
+// The C library's own headers rather than the C++ library's wrappers: nothing
+// else of the C++ library is used, so the program builds where a C library
+// has no C++ library beside it, as the Linux archives' musl has none.
 #include <errno.h>
 #include <limits.h>
 #include <stdio.h>
 #include <string.h>
 
-// The platform's edge, and all of it. Whether standard input is a terminal
-// decides how it is read (see main); without a way to tell, every input is
-// read as a stream. The number read goes a character at a time and may see
-// hundreds of megabytes of blanks or digits from a pipe or a file; with one
-// thread the stream lock buys nothing there, so POSIX's lock-free read is
-// used. At a terminal a person types far slower than any read, so the
-// lock-free call would gain nothing there, and the standard one serves.
+// The platform's edge, and all of it.
 #if defined(_WIN32)
-#include <io.h>
-static bool input_is_terminal() { return _isatty(0) != 0; }
-static int read_char(bool) { return getc(stdin); }
-#elif __has_include(<unistd.h>)
-#include <unistd.h>
-static bool input_is_terminal() { return isatty(0) != 0; }
-static int read_char(bool terminal) { return terminal ? getc(stdin) : getc_unlocked(stdin); }
-#else
-static bool input_is_terminal() { return false; }
-static int read_char(bool) { return getc(stdin); }
-#endif
-// Windows' C runtimes read a pipe or a file in text mode, which holds a CR
-// back until the byte after it arrives (to make CR LF into LF), so a CR that
-// ends the name on a pipe held open would wait for more input; text mode also
-// takes a Ctrl-Z byte for the end of the input. Bytes are taken as they are
-// instead; a console keeps the runtime's line handling. POSIX's exit leaves a
-// seekable input where the stream had got to, the name's end, for the next
-// reader; the Windows runtimes leave it where their read-ahead stopped, so the
-// program puts it back itself, and a failure to is a read error, since the
-// next reader would lose what lay between.
-#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
 #include <fcntl.h>
+#include <io.h>
 #include <sys/stat.h>
-static void take_bytes_as_they_are(bool terminal)
+
+using file_offset = long long;
+
+// A console only: _isatty is true for any character device, NUL included,
+// and such a device is read as a stream.
+static bool input_is_terminal()
+{
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+}
+
+// Text mode holds a CR back until the byte after it arrives, so a CR that
+// ends the name would wait for more input, and it takes a Ctrl-Z byte for the
+// end of the input. A console keeps the runtime's line handling.
+static void read_bytes_as_they_are(bool terminal)
 {
     // Fails only on a closed descriptor, whose first read fails all the same.
     if (!terminal) {
         (void)_setmode(0, _O_BINARY);
     }
 }
-static bool leave_input_where_the_name_ended(bool terminal)
+
+static int read_byte() { return getc(stdin); }
+
+// The runtimes take the reason for a write that stops short from the
+// system's last error, whatever call left it there.
+static void forget_errors()
 {
-    struct _stat64 st;
-    return terminal || _fstat64(0, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG ||
-           fseek(stdin, 0, SEEK_CUR) == 0;
+    errno = 0;
+    SetLastError(0);
+}
+
+// Where a regular file stands before the first read; -1 for any other input.
+static file_offset regular_file_offset()
+{
+    struct _stat64 info {};
+    if (_fstat64(0, &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG) {
+        return -1;
+    }
+    return _lseeki64(0, 0, SEEK_CUR);
+}
+
+// The runtime leaves its read-ahead where it is at exit, so nothing undoes this.
+static bool set_file_offset(file_offset offset)
+{
+    return _lseeki64(0, offset, SEEK_SET) == offset;
 }
 #else
-static void take_bytes_as_they_are(bool /*terminal*/) {}
-static bool leave_input_where_the_name_ended(bool /*terminal*/) { return true; }
-#endif
-// In glibc the lock-free error test is a macro, which spares every run the
-// binding of a library call: about 1,300 of the 18,000 or so instructions
-// the program adds to a process's start-up.
-#if defined(__GLIBC__)
-static bool read_failed() { return ferror_unlocked(stdin) != 0; }
-#else
-static bool read_failed() { return ferror(stdin) != 0; }
+#include <sys/stat.h>
+#include <unistd.h>
+
+using file_offset = off_t;
+
+static bool input_is_terminal() { return isatty(0) != 0; }
+
+static void read_bytes_as_they_are(bool /*terminal*/) {}
+
+// A run of blanks or digits may be hundreds of megabytes long, read a byte at
+// a time; with one thread the stream's lock buys nothing.
+static int read_byte() { return getc_unlocked(stdin); }
+
+static void forget_errors() { errno = 0; }
+
+static file_offset regular_file_offset()
+{
+    struct stat info {};
+    if (fstat(0, &info) != 0 || !S_ISREG(info.st_mode)) {
+        return -1;
+    }
+    return lseek(0, 0, SEEK_CUR);
+}
+
+// At exit the C library would move the offset back by what it had read ahead
+// and not handed over, from wherever the offset then is, so that is dropped
+// first: a flush of an input stream does that.
+static bool set_file_offset(file_offset offset)
+{
+    return fflush(stdin) == 0 && lseek(0, offset, SEEK_SET) == offset;
+}
 #endif
 
 // The card, in the order it is printed. Static storage starts them at zero;
@@ -75,119 +105,137 @@ int age;
 float high;
 float weight;
 
+// The reason for a failure, which a C library may leave unset. Errors are
+// forgotten before each call whose failure is reported, so that none is
+// given for another's.
+static int reason() { return errno != 0 ? errno : EIO; }
+
+static bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+static bool is_digit(int c) { return c >= '0' && c <= '9'; }
+
 int main()
 {
     // Fully buffered, with room for the whole card, so that output is written
-    // only at the flushes below (on Windows, whose text mode adds the CRs, in
-    // a write a line), where a failure can be caught together with its reason.
+    // only at the flushes below, where a failure can be caught with its reason.
     static char outbuf[BUFSIZ];
     // Cannot fail: the mode is a valid one and nothing has been written yet.
     (void)setvbuf(stdout, outbuf, _IOFBF, sizeof outbuf);
+    int write_error = 0;  // the first write failure's reason
+    auto flush_output = [&write_error] {
+        forget_errors();
+        if (fflush(stdout) == EOF && write_error == 0) {
+            write_error = reason();
+        }
+    };
 
     // Whatever is read from a terminal beyond the answer lines is lost to
-    // whoever reads it next, the shell as a command most of all, and a
-    // terminal out of canonical mode hands over everything typed ahead in one
-    // read. Unbuffered, the library reads a terminal a byte at a time and so
-    // never takes more than it is asked for; people type slowly, so the cost
-    // is never seen. Other input keeps the library's own buffering, and a
-    // caller who asked for none (to leave what follows the name in a pipe)
-    // still gets none.
+    // whoever reads it next, the shell most of all, and a terminal out of
+    // canonical mode hands over everything typed ahead in one read.
+    // Unbuffered, the library reads it a byte at a time, never more than it
+    // is asked for. Other input keeps the library's buffering.
     const bool terminal = input_is_terminal();
     if (terminal) {
         // Cannot fail, for the same reasons as above.
         (void)setvbuf(stdin, nullptr, _IONBF, 0);
     }
-    take_bytes_as_they_are(terminal);
+    read_bytes_as_they_are(terminal);
+    const file_offset start = regular_file_offset();
 
-    int werr = 0;  // the first write failure's reason
-    int rerr = 0;  // the read failure's reason; no read is made after one
+    // Every byte comes through here. After the end of the input or a failed
+    // read nothing more is read: C libraries differ on whether either sticks,
+    // and a read after a failure could take the number's text for the name.
+    int read_error = 0;
+    bool input_over = false;
+    file_offset taken = 0;  // bytes read, all of them the answers'
+    auto next = [&] {
+        if (input_over) {
+            return EOF;
+        }
+        const int c = read_byte();
+        if (c != EOF) {
+            ++taken;
+        } else {
+            input_over = true;
+            if (ferror(stdin) != 0) {
+                read_error = reason();
+            }
+        }
+        return c;
+    };
 
     puts("---------Program By---------");
     puts("---------Welcome eveone.--------");
     printf("Input No. : ");
-
     // The prompt must stand on screen while the user types.
-    if (fflush(stdout) == EOF) {
-        werr = errno;
-    }
+    flush_output();
 
-    // Read by hand rather than with "%d": the library's conversion is undefined
-    // on overflow and keeps every digit in memory. This one takes any number of
-    // digits in constant space and saturates at the ends of the int range.
-    {
-        int c = read_char(terminal);
-        while (c == ' ' || (c >= '\t' && c <= '\r')) {
-            c = read_char(terminal);
-        }
-        bool neg = false;
-        if (c == '-' || c == '+') {
-            neg = c == '-';
-            c = read_char(terminal);
-        }
-        if (c >= '0' && c <= '9') {
-            // Once past INT_MAX the value is out of range whatever follows,
-            // so it stops growing, but the digits are still consumed.
-            long long value = 0;
-            while (c >= '0' && c <= '9') {
-                if (value <= INT_MAX) {
-                    value = value * 10 + (c - '0');
-                }
-                c = read_char(terminal);
+    // Read by hand rather than with "%d", whose conversion is undefined on
+    // overflow: this takes any number of digits in constant space and
+    // saturates at the ends of the int range.
+    int c = next();
+    while (is_space(c)) {
+        c = next();
+    }
+    bool negative = false;
+    if (c == '-' || c == '+') {
+        negative = c == '-';
+        c = next();
+    }
+    if (is_digit(c)) {
+        // Once past INT_MAX the value is out of range whatever follows, so it
+        // stops growing, but the digits are still consumed.
+        long long value = 0;
+        while (is_digit(c)) {
+            if (value <= INT_MAX) {
+                value = value * 10 + (c - '0');
             }
-            if (neg) {
-                no = value > -static_cast<long long>(INT_MIN) ? INT_MIN : static_cast<int>(-value);
-            } else {
-                no = value > INT_MAX ? INT_MAX : static_cast<int>(value);
-            }
+            c = next();
         }
-        if (c != EOF) {
-            // The character that ended the number belongs to the name. One
-            // character of push-back after a read is always granted; were it
-            // refused, the name would silently lose that character, so a
-            // refusal is a failed read like any other. The library gives no
-            // reason for it.
-            if (ungetc(c, stdin) == EOF) {
-                rerr = EIO;
-            }
-        } else if (read_failed()) {
-            // Unlike end of input, an error does not stick: a later read could
-            // succeed and take the number's text for the name.
-            rerr = errno;
+        if (negative) {
+            no = value > -static_cast<long long>(INT_MIN) ? INT_MIN : static_cast<int>(-value);
+        } else {
+            no = value > INT_MAX ? INT_MAX : static_cast<int>(value);
         }
     }
+    // The byte that ended the number, if any, is where the name begins.
 
     printf("Input Your Name : ");
-    if (fflush(stdout) == EOF && werr == 0) {
-        werr = errno;
-    }
+    flush_output();
 
-    if (rerr == 0) {
-        // The width keeps a long word inside the buffer; what does not fit is left in the stream.
-        static_assert(sizeof name == 31, "the width in the format below is the capacity less one");
-        // No word (end of input first) leaves the name empty, and the card shows it so.
-        const bool took_word = scanf("%30s", name) == 1;
-        // Told apart from end of input by the stream's flag; it may have come
-        // after the word.
-        if (read_failed()) {
-            rerr = errno;
-        } else if (took_word && terminal) {
-            // At a terminal the line that holds the name is the answer, through
-            // its end however long it is, so that none of it reaches the next
-            // reader; a line typed after it is not touched. Raw mode ends a
-            // line with CR.
-            int c = getc(stdin);
-            while (c != EOF && c != '\n' && c != '\r') {
-                c = getc(stdin);
-            }
-            if (read_failed()) {
-                rerr = errno;
-            }
+    // One word, read by hand as well, since the C libraries' "%s" differ: one
+    // reads on after a failed read, another reads a byte past a full word.
+    // A full word ends the read, so a name that fills the buffer needs no
+    // byte after it; what does not fit is left unread.
+    while (is_space(c)) {
+        c = next();
+    }
+    size_t length = 0;
+    while (c != EOF && !is_space(c)) {
+        name[length++] = static_cast<char>(c);
+        if (length == sizeof name - 1) {
+            break;
+        }
+        c = next();
+    }
+    // The rest of the buffer is still zero from the start, and ends the word.
+    if (is_space(c)) {
+        // The white space that ended the word is not part of the answer.
+        --taken;
+    }
+    if (terminal && length != 0) {
+        // At a terminal the line that holds the name is the answer, through its
+        // end however long it is, so that none of it reaches the next reader;
+        // a line typed after it is not touched. Raw mode ends a line with CR.
+        while (c != EOF && c != '\n' && c != '\r') {
+            c = next();
         }
     }
 
-    // The reads are over: a later reader of the same file starts where the name ended.
-    if (!leave_input_where_the_name_ended(terminal) && rerr == 0) {
-        rerr = errno;
+    // A later reader of the same file starts where the name ended, however
+    // far the library had read ahead and however the file has grown since.
+    if (start >= 0 && !set_file_offset(start + taken) && read_error == 0) {
+        read_error = reason();
     }
 
     puts("---------Program By---------");
@@ -200,22 +248,21 @@ int main()
 
     // A card that could not be written must not end in success. It is flushed
     // before the close, since a close may drop a failure of the flush it makes
-    // (Windows' runtimes do, seen under Wine), where fflush reports it.
-    if (fflush(stdout) == EOF && werr == 0) {
-        werr = errno;
-    }
-    if (fclose(stdout) == EOF && werr == 0) {
-        werr = errno;
+    // (Windows' runtimes do), where fflush reports it.
+    flush_output();
+    forget_errors();
+    if (fclose(stdout) == EOF && write_error == 0) {
+        write_error = reason();
     }
 
     // If even these lines cannot be written, the exit status still tells.
     int status = 0;
-    if (rerr != 0) {
-        (void)fprintf(stderr, "datacard: read error: %s\n", strerror(rerr));
+    if (read_error != 0) {
+        (void)fprintf(stderr, "datacard: read error: %s\n", strerror(read_error));
         status = 1;
     }
-    if (werr != 0) {
-        (void)fprintf(stderr, "datacard: write error: %s\n", strerror(werr));
+    if (write_error != 0) {
+        (void)fprintf(stderr, "datacard: write error: %s\n", strerror(write_error));
         status = 1;
     }
     return status;

@@ -105,6 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
             "\xc3\xa9mile\xff"},
         Row{"a_name_of_exactly_the_capacity_less_one_is_kept_whole", "7\n" + thirty + "\n",
             "7", thirty},
+        // Full, the name is whole: no byte after it is waited for.
+        Row{"a_name_that_fills_the_buffer_needs_nothing_after_it", "7 " + thirty, "7", thirty},
         Row{"a_word_one_byte_too_long_keeps_its_first_bytes", "7\n" + thirty + "X\n", "7",
             thirty},
         Row{"an_over_long_word_keeps_its_first_bytes",
@@ -127,6 +129,19 @@ TEST(Dialogue, NulByteInsideTheNameEndsWhatTheCardShows)
 {
     const auto r = run_datacard(std::string("7 An\0n\n", 7));
     EXPECT_EQ(r.out, piped_card("7", "An"));
+    EXPECT_EQ(r.exit_status, 0);
+}
+
+// A character device that is no terminal is read as a stream, not line by
+// line: its endless NUL bytes fill the name, which the card shows empty.
+TEST(Dialogue, ACharacterDeviceThatIsNoTerminalGivesTheCardAtOnce)
+{
+    Options options;
+    options.input = datacard_test::Input::DevZero;
+    const auto r = run_datacard("", options);
+    EXPECT_FALSE(r.timed_out) << "read the device as a terminal, up to a line end";
+    EXPECT_EQ(r.out, piped_card("0", ""));
+    EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.exit_status, 0);
 }
 

@@ -98,6 +98,49 @@ TEST(Input, AnswersArrivingAfterAReadErrorAreNotTaken)
     EXPECT_EQ(r.exit_status, 1);
 }
 
+// The answers arrive a piece a read, as typed: the digits, the blank after
+// them, the name, the line end; and each read fails in turn. A failed read
+// takes nothing, the card shows the answers as far as they were read, and no
+// read follows the failed one, which would take a piece meant for none.
+struct FailedReadRow {
+    const char* behaviour;
+    int failing_read;    // counted from 1
+    std::string number;  // as the card shows it
+    std::string name;
+};
+
+std::ostream& operator<<(std::ostream& os, const FailedReadRow& row) { return os << row.behaviour; }
+
+class EachReadFails : public testing::TestWithParam<FailedReadRow> {};
+
+TEST_P(EachReadFails, NoReadFollowsTheFailedOne)
+{
+    const FailedReadRow& row = GetParam();
+    if (!datacard_test::strace_installed())
+        GTEST_SKIP() << "strace is not installed";
+    datacard_test::FailedReadTrace trace(row.failing_read);
+    Options options;
+    options.pieces = {"7", " ", "Ann", "\n"};
+    options.wrapper = {"/bin/sh", "-c", trace.command(R"sh("$(readlink /proc/self/fd/0)")sh"), "sh"};
+    const auto r = run_datacard("", options);
+    EXPECT_EQ(r.out, piped_card(row.number, row.name));
+    EXPECT_TRUE(reports_errors(r.err, {{"read", windows_program() ? windows_runtime_reason : EIO}}));
+    EXPECT_EQ(r.exit_status, 1);
+    const auto reads = trace.reads();
+    EXPECT_TRUE(reads.failed) << "no read of the input was failed";
+    EXPECT_EQ(reads.before, row.failing_read - 1) << "another read of the input was failed";
+    EXPECT_EQ(reads.after, "") << "reads of the input after the failed one";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Input, EachReadFails,
+    testing::Values(FailedReadRow{"the_first_read", 1, "0", ""},
+                    FailedReadRow{"the_read_after_the_digits", 2, "7", ""},
+                    FailedReadRow{"the_read_of_the_name", 3, "7", ""},
+                    // The word is whole only once white space follows it.
+                    FailedReadRow{"the_read_after_the_name", 4, "7", "Ann"}),
+    datacard_test::ByBehaviour());
+
 TEST(Input, ReadAndWriteErrorsAreBothReportedReadFirst)
 {
     Options options;
@@ -106,29 +149,6 @@ TEST(Input, ReadAndWriteErrorsAreBothReportedReadFirst)
     const auto r = run_datacard("", options);
     EXPECT_TRUE(reports_errors(
         r.err, {{"read", windows_program() ? windows_runtime_reason : EBADF}, {"write", ENOSPC}}));
-    EXPECT_EQ(r.exit_status, 1);
-}
-
-// The character that ends the number belongs to the name: a library that
-// will not take it back would leave the name a letter short, so the refusal
-// is a failed read, and the name is not read at all.
-TEST(Input, ARefusedPushBackIsAReadError)
-{
-    // Seen when a run started Wine's server: its Linux code took the refusal and aborted.
-    if (windows_program())
-        GTEST_SKIP() << "a preloaded library reaches Wine's own code, never the Windows C runtime "
-                        "whose ungetc the program calls";
-    const std::string refused = "ungetc refused\n";
-    Options options;
-    // The address sanitizer's run-time wants to be the first library loaded.
-    options.wrapper = {"/usr/bin/env", "LD_PRELOAD=" REFUSE_PUSHBACK,
-                       "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1:abort_on_error=1"};
-    const auto r = run_datacard("7 Ann\n", options);
-    if (r.err.rfind(refused, 0) != 0)
-        GTEST_SKIP() << "the program's ungetc is not the preloaded one (a static program, or one "
-                        "an emulator runs); standard error: " << r.err;
-    EXPECT_EQ(r.out, piped_card("7", ""));
-    EXPECT_TRUE(reports_errors(r.err.substr(refused.size()), {{"read", EIO}}));
     EXPECT_EQ(r.exit_status, 1);
 }
 

@@ -32,6 +32,10 @@ struct Row {
 
 std::ostream& operator<<(std::ostream& os, const Row& row) { return os << row.behaviour; }
 
+// Seen under Wine: the next reader got nothing.
+const char* const no_stdbuf = "stdbuf sets the buffering of a program that uses the C library it "
+                              "preloads into, which a Windows program does not";
+
 class Leftover : public testing::TestWithParam<Row> {};
 
 TEST_P(Leftover, WhatFollowsTheNameIsForTheNextReaderOnlyWhereTheInputAllows)
@@ -57,11 +61,13 @@ INSTANTIATE_TEST_SUITE_P(
     Leftover, Leftover,
     testing::Values(
         Row{"from_a_pipe", "cat \"$f\" | { \"$@\" >/dev/null; cat; }", ""},
-        // Seen under Wine: the next reader got nothing.
         Row{"from_a_pipe_read_unbuffered", "cat \"$f\" | { stdbuf -i0 \"$@\" >/dev/null; cat; }",
-            "2 B\n", "stdbuf sets the buffering of a program that uses the C library it preloads "
-                     "into, which a Windows program does not", true},
+            "2 B\n", no_stdbuf, true},
         Row{"from_a_regular_file", "{ \"$@\" >/dev/null; cat; } <\"$f\"", "\n2 B\n"},
+        // Unbuffered, the library reads the byte that ends the name as its
+        // own and would leave the file past it.
+        Row{"from_a_regular_file_read_unbuffered",
+            "{ stdbuf -i0 \"$@\" >/dev/null; cat; } <\"$f\"", "\n2 B\n", no_stdbuf, true},
         // Far more than the library reads ahead at a time follows the name.
         Row{"from_a_regular_file_longer_than_the_read_ahead",
             "{ echo '1 Ann Lee'; seq -f 'line%05g' 2000; } >\"$f\"; "
@@ -72,5 +78,23 @@ INSTANTIATE_TEST_SUITE_P(
                 " XYZ >\"$f\"; { \"$@\" >/dev/null; cat; } <\"$f\"",
             "XYZ\n2 B\n"}),
     datacard_test::ByBehaviour());
+
+// More is added to the file while the program is held at its name prompt,
+// after the number was read and before the name is: the next reader still
+// starts where the name ended. The blanks are more than the library reads
+// ahead at a time.
+TEST(Leftover, AFileThatGrowsDuringTheRunIsLeftWhereTheNameEnded)
+{
+    const std::string card = datacard_test::piped_card("7", "Ann");
+    Options options;
+    options.input = datacard_test::Input::RegularFile;
+    options.output_room = card.find(datacard_test::name_prompt);
+    options.late_input = "more\n";
+    const auto r = run_datacard(std::string(8242, ' ') + "7 Ann Lee\n", options);
+    EXPECT_EQ(r.out, card);
+    EXPECT_EQ(r.unread, " Lee\nmore\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.exit_status, 0);
+}
 
 }  // namespace

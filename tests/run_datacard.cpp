@@ -21,8 +21,11 @@
 #include <poll.h>
 #include <pty.h>
 #include <utmp.h>
+#include <dirent.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -154,7 +157,7 @@ void read_terminal_from_background(int terminal)
 
 // Only async-signal-safe calls between fork and exec.
 [[noreturn]] void exec_child(Pipe& in, Pipe& out, Pipe& err, const Options& options,
-                             int file, int terminal, char* const argv[])
+                             int input_file, int file, int terminal, char* const argv[])
 {
     // The test ignores SIGPIPE for itself; the program gets what it asks for.
     signal(SIGPIPE, options.ignore_sigpipe ? SIG_IGN : SIG_DFL);
@@ -176,6 +179,17 @@ void read_terminal_from_background(int terminal)
         close(dir);
         break;
     }
+    case Input::DevZero: {
+        const int zero = open("/dev/zero", O_RDONLY);
+        if (zero < 0 || dup2(zero, 0) < 0)
+            _exit(126);
+        close(zero);
+        break;
+    }
+    case Input::RegularFile:
+        if (dup2(input_file, 0) < 0)
+            _exit(126);
+        break;
     case Input::BackgroundTerminal:
         read_terminal_from_background(terminal);
         break;
@@ -209,6 +223,90 @@ void read_terminal_from_background(int terminal)
     _exit(127);
 }
 
+// A temporary file, already unlinked, open for reading and writing.
+int temporary_file()
+{
+    char path[] = "/tmp/datacard-file-XXXXXX";
+    const int fd = mkostemp(path, O_CLOEXEC);
+    if (fd < 0)
+        fail("mkostemp");
+    unlink(path);
+    return fd;
+}
+
+// Whether any thread of any process waits in a read of the pipe that `link`
+// names as /proc shows an open pipe. Any process is looked at, since a
+// launcher (Wine, say) may read in another thread or process than the one it
+// started; those the test may not look into are passed over.
+bool someone_reads(const std::string& link)
+{
+    const auto numeric = [](const dirent* entry) {
+        return entry->d_name[0] >= '0' && entry->d_name[0] <= '9';
+    };
+    bool found = false;
+    DIR* processes = opendir("/proc");
+    if (processes == nullptr)
+        fail("opendir /proc");
+    while (const dirent* process = readdir(processes)) {
+        if (!numeric(process))
+            continue;
+        const std::string dir = std::string("/proc/") + process->d_name;
+        DIR* tasks = opendir((dir + "/task").c_str());
+        if (tasks == nullptr)
+            continue;
+        while (const dirent* task = readdir(tasks)) {
+            if (!numeric(task))
+                continue;
+            // The call's number, then its arguments in hexadecimal.
+            std::ifstream in(dir + "/task/" + task->d_name + "/syscall");
+            long call = -1;
+            std::string fd;
+            if (!(in >> call >> fd) || (call != SYS_read && call != SYS_readv))
+                continue;
+            char target[64] = {};
+            const std::string fd_path = dir + "/fd/" + std::to_string(std::stol(fd, nullptr, 16));
+            if (readlink(fd_path.c_str(), target, sizeof target - 1) > 0 && target == link) {
+                found = true;
+                break;
+            }
+        }
+        closedir(tasks);
+        if (found)
+            break;
+    }
+    closedir(processes);
+    return found;
+}
+
+// Writes each piece once the program waits in a read of the pipe with
+// nothing left in it, until the pieces run out or the process started ends.
+void write_piece_by_piece(int write_end, pid_t pid, const std::vector<std::string>& pieces)
+{
+    struct stat pipe_stat{};
+    if (fstat(write_end, &pipe_stat) != 0)
+        fail("fstat");
+    const std::string link = "pipe:[" + std::to_string(pipe_stat.st_ino) + "]";
+    const auto give_up = std::chrono::steady_clock::now() + guard_interval;
+    for (const std::string& piece : pieces) {
+        for (;;) {
+            siginfo_t ended{};
+            if (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) != 0)
+                fail("waitid");
+            if (ended.si_pid != 0)
+                return;
+            int left = 0;
+            if (ioctl(write_end, FIONREAD, &left) != 0)
+                fail("FIONREAD");
+            if (left == 0 && someone_reads(link))
+                break;
+            if (std::chrono::steady_clock::now() > give_up)
+                throw std::runtime_error("the program never waited for the next piece of input");
+            usleep(2000);
+        }
+        write_all(write_end, piece, "write a piece of input");
+    }
+}
+
 }  // namespace
 
 Outcome run_datacard(const std::string& input, const Options& options)
@@ -224,12 +322,17 @@ Outcome run_datacard(const std::string& input, const Options& options)
     const std::vector<char*> argv = argv_of(arg_store);
 
     int file = -1;
-    if (options.output == Output::LimitedFile) {
-        char path[] = "/tmp/datacard-out-XXXXXX";
-        file = mkostemp(path, O_CLOEXEC);
-        if (file < 0)
-            fail("mkostemp");
-        unlink(path);
+    if (options.output == Output::LimitedFile)
+        file = temporary_file();
+
+    // The program and the test share the file's offset: what the program
+    // leaves of it is where a later reader starts.
+    int input_file = -1;
+    if (options.input == Input::RegularFile) {
+        input_file = temporary_file();
+        if (pwrite(input_file, input.data(), input.size(), 0) !=
+            static_cast<ssize_t>(input.size()))
+            fail("write the input file");
     }
 
     int terminal = -1, terminal_master = -1;
@@ -237,7 +340,10 @@ Outcome run_datacard(const std::string& input, const Options& options)
         open_terminal(terminal_master, terminal);
 
     // Written ahead, so that the program finds it all there at its first read.
-    const bool held = options.hold_input_open || options.input == Input::NonBlockingPipe;
+    const bool held = options.hold_input_open || options.input == Input::NonBlockingPipe ||
+                      !options.pieces.empty();
+    if (!options.pieces.empty() && (!input.empty() || options.input != Input::Pipe))
+        throw std::invalid_argument("pieces are the whole input, on a pipe");
     if (options.input == Input::NonBlockingPipe) {
         if (input.size() > 4096)
             throw std::invalid_argument("a non-blocking input must fit in the pipe");
@@ -264,7 +370,7 @@ Outcome run_datacard(const std::string& input, const Options& options)
     if (pid < 0)
         fail("fork");
     if (pid == 0)
-        exec_child(in, out, err, options, file, terminal, argv.data());
+        exec_child(in, out, err, options, input_file, file, terminal, argv.data());
 
     in.close_end(0);
     out.close_end(1);
@@ -285,8 +391,17 @@ Outcome run_datacard(const std::string& input, const Options& options)
                 throw std::runtime_error("the program never blocked on its output");
             usleep(1000);
         }
-        write_all(in.fd[1], options.late_input, "write late input");
+        if (input_file >= 0) {
+            struct stat input_stat{};
+            if (fstat(input_file, &input_stat) != 0 ||
+                pwrite(input_file, options.late_input.data(), options.late_input.size(),
+                       input_stat.st_size) != static_cast<ssize_t>(options.late_input.size()))
+                fail("add late input to the input file");
+        } else {
+            write_all(in.fd[1], options.late_input, "write late input");
+        }
     }
+    write_piece_by_piece(in.fd[1], pid, options.pieces);
     if (fcntl(in.fd[1], F_SETFL, O_NONBLOCK) != 0)
         fail("fcntl");
 
@@ -300,7 +415,7 @@ Outcome run_datacard(const std::string& input, const Options& options)
         if (!held)
             in.close_end(1);
     };
-    if (input.empty() || options.input == Input::NonBlockingPipe)
+    if (input.empty() || options.input != Input::Pipe)
         finish_input();
 
     while (out.fd[0] >= 0 || err.fd[0] >= 0) {
@@ -367,6 +482,13 @@ Outcome run_datacard(const std::string& input, const Options& options)
     if (result.out.compare(0, filler, std::string(filler, '.')) != 0)
         throw std::runtime_error("the output pipe's filler did not come back first");
     result.out.erase(0, filler);
+    if (input_file >= 0) {
+        char buf[4096];
+        ssize_t n;
+        while ((n = read(input_file, buf, sizeof buf)) > 0)
+            result.unread.append(buf, static_cast<std::size_t>(n));
+        close(input_file);
+    }
     if (file >= 0) {
         char buf[4096];
         ssize_t n;
@@ -457,6 +579,58 @@ testing::AssertionResult reports_errors(const std::string& err,
         return testing::AssertionFailure()
                << "more than the error lines: " << testing::PrintToString(err);
     return testing::AssertionSuccess();
+}
+
+bool strace_installed()
+{
+    std::istringstream path(std::getenv("PATH") != nullptr ? std::getenv("PATH") : "");
+    for (std::string dir; std::getline(path, dir, ':');) {
+        if (access((dir + "/strace").c_str(), X_OK) == 0)
+            return true;
+    }
+    return false;
+}
+
+FailedReadTrace::FailedReadTrace(int failing_read) : failing_read_(failing_read)
+{
+    char path[] = "/tmp/datacard-reads-XXXXXX";
+    const int fd = mkostemp(path, O_CLOEXEC);
+    if (fd < 0)
+        fail("mkostemp");
+    close(fd);
+    log_path_ = path;
+}
+
+FailedReadTrace::~FailedReadTrace() { unlink(log_path_.c_str()); }
+
+std::string FailedReadTrace::command(const std::string& input) const
+{
+    // The leak checker cannot run in a traced process. C libraries read with
+    // either call (glibc with read, musl with readv), and strace counts each
+    // call apart; the log tells which of them was failed.
+    return "ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 strace -f -o " + log_path_ + " -P " + input +
+           " -e trace=read,readv -e inject=read,readv:error=EIO:when=" +
+           std::to_string(failing_read_) + " -- \"$@\"";
+}
+
+FailedReadTrace::Reads FailedReadTrace::reads() const
+{
+    Reads reads;
+    std::ifstream log(log_path_);
+    for (std::string line; std::getline(log, line);) {
+        // With -f each line starts with the process or thread that made the call.
+        const std::size_t call = line.find_first_not_of("0123456789 ");
+        if (call == std::string::npos ||
+            (line.compare(call, 5, "read(") != 0 && line.compare(call, 6, "readv(") != 0))
+            continue;
+        if (reads.failed)
+            reads.after += line + "\n";
+        else if (line.find("(INJECTED)") != std::string::npos)
+            reads.failed = true;
+        else
+            ++reads.before;
+    }
+    return reads;
 }
 
 Terminal::Terminal(const std::string& shell_command)

@@ -34,6 +34,12 @@ enum class Input {
     NonBlockingPipe,
     Closed,     // the program starts with descriptor 0 closed: EBADF
     Directory,  // a directory: EISDIR
+    // A character device that is no terminal and never ends: /dev/zero.
+    DevZero,
+    // A regular file that holds `input`, in an open file description that the
+    // test shares with the program: Outcome::unread is what a later reader of
+    // it gets, and `late_input` is added to its end.
+    RegularFile,
     // The program's controlling terminal, read from a background process
     // group that ignores SIGTTIN: EIO.
     BackgroundTerminal,
@@ -48,10 +54,16 @@ struct Options {
     // so that a program that wants more input than it was given hangs instead
     // of seeing end of input.
     bool hold_input_open = false;
+    // For Input::Pipe, in place of `input`: each piece is written only once
+    // the program waits in a read of its input with nothing left in the pipe,
+    // so that each read it makes takes one piece; the pipe is held open. A
+    // read that a tracer fails takes nothing, and the piece goes to the read
+    // after it, if the program makes one.
+    std::vector<std::string> pieces;
     // For Output::Pipe: if not zero, the pipe is shrunk and filled so that
     // only this many bytes fit before the program's next write blocks, and
-    // `late_input` is written once it has. This holds the program at a known
-    // flush while more input arrives.
+    // `late_input` is added to the input once it has. This holds the program
+    // at a known flush while more input arrives.
     std::size_t output_room = 0;
     std::string late_input;
     // A command that starts the program, given the words that start it
@@ -65,6 +77,7 @@ struct Options {
 struct Outcome {
     std::string out;  // for Output::LimitedFile, what reached the file
     std::string err;
+    std::string unread;  // for Input::RegularFile, what follows the position left
     int exit_status = -1;  // valid when the program exited normally
     int signal = 0;        // the signal that ended it, if any
     bool timed_out = false;
@@ -96,6 +109,36 @@ bool statically_linked();
 // error"), and then only that some reason is given is checked.
 testing::AssertionResult reports_errors(const std::string& err,
                                         const std::vector<std::pair<std::string, int>>& failures);
+
+// Whether strace, which the tests that fail a chosen read use, is installed.
+bool strace_installed();
+
+// Fails one read of the program's input with EIO, through strace, and tells
+// from strace's log which reads of that input came before and after it. The
+// reads of the input alone are counted, whatever process or thread makes
+// them, so a launcher that reads for the program counts as the program.
+class FailedReadTrace {
+public:
+    explicit FailedReadTrace(int failing_read);  // counted from 1
+    ~FailedReadTrace();
+    FailedReadTrace(const FailedReadTrace&) = delete;
+    FailedReadTrace& operator=(const FailedReadTrace&) = delete;
+
+    // A shell command that runs "$@" under strace, where `input` is a shell
+    // word that names the input as /proc names an open file ("$(tty)", say).
+    std::string command(const std::string& input) const;
+
+    struct Reads {
+        int before = 0;      // reads of the input before the failed one
+        bool failed = false;  // whether a read of the input was failed
+        std::string after;   // strace's lines for any read after it
+    };
+    Reads reads() const;
+
+private:
+    int failing_read_;
+    std::string log_path_;
+};
 
 // The program, or a shell command that starts it, on the far side of a
 // pseudo-terminal, which is its controlling terminal and all three standard

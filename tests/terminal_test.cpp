@@ -9,9 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -281,24 +278,16 @@ TEST(Terminal, ACommandTypedAheadAfterTheAnswersRunsInAnInteractiveShell)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << screen;
 }
 
-bool on_path(const std::string& program)
-{
-    std::istringstream path(std::getenv("PATH") != nullptr ? std::getenv("PATH") : "");
-    for (std::string dir; std::getline(path, dir, ':');) {
-        if (access((dir + "/" + program).c_str(), X_OK) == 0)
-            return true;
-    }
-    return false;
-}
-
 // At a terminal the program reads a byte at a time, so a failure can be put
-// on any one read: "7", LF, "A", "n", "n", " " are the first six reads of
-// the line "7", Enter, "Ann x", Enter. After a failed read the rest of that
-// line is the next reader's, and no read of the terminal may follow the
-// failed one, which would take it.
+// on any one read of the line "7", Enter, "Ann x", Enter: the digit, the line
+// end after it, the name, the blank after it, the rest of the line. A failed
+// read takes nothing, and no read of the terminal may follow it, which would
+// take what is the next reader's: the rest of the line the failure cut.
 struct FailedReadRow {
     const char* behaviour;
     int failing_read;       // counted from 1, the terminal's reads only
+    std::string number;     // as the card shows it
+    std::string name;
     std::string next_line;  // what the next reader must get
 };
 
@@ -309,31 +298,22 @@ class FailedRead : public testing::TestWithParam<FailedReadRow> {};
 TEST_P(FailedRead, IsReportedAndNoReadFollowsIt)
 {
     const FailedReadRow& row = GetParam();
-    if (datacard_test::has_launcher())
-        GTEST_SKIP() << "the failure is injected into the reads of the process started, which "
-                        "under a launcher are the launcher's";
-    if (!on_path("strace"))
+    if (windows_program())
+        GTEST_SKIP() << "a Windows program's console reads the terminal in a process of its own, "
+                        "whose reads are not the program's";
+    if (!datacard_test::strace_installed())
         GTEST_SKIP() << "strace is not installed";
-    char log_path[] = "/tmp/datacard-reads-XXXXXX";
-    const int log_fd = mkstemp(log_path);
-    ASSERT_GE(log_fd, 0);
-    close(log_fd);
-    // The leak checker cannot run in a traced process; -P counts and fails the
-    // reads of the terminal only, not those of the loader and the run-time.
-    // C libraries read with either call (glibc with read, musl with readv),
-    // and strace counts each call apart: the log below shows that the one
-    // failed was the row's read of the terminal by either.
-    const std::string when = std::to_string(row.failing_read);
-    Terminal t(then_next_reader(
-        "ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 strace -o " + std::string(log_path) +
-        " -P \"$(tty)\" -e trace=read,readv -e inject=read,readv:error=EIO:when=" + when +
-        " -- \"$@\""));
-    ASSERT_TRUE(t.shows_at_end(number_prompt)) << t.screen();
+    datacard_test::FailedReadTrace trace(row.failing_read);
+    Terminal t(then_next_reader(trace.command("\"$(tty)\"")));
+    // Typed at once: the program reads the keys a byte at a time whenever
+    // they came, and a failed first read does not wait for them.
     t.type("7\rAnn x\rafter\r");
     t.finish();
     const std::string screen = t.screen();
     EXPECT_NE(screen.find(" rc=1\r\n"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("Your Name : Ann\r\n"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Your No. " + row.number + "\r\nYour Name : " + row.name + "\r\n"),
+              std::string::npos)
+        << screen;
     // The terminal ends the line written with CR LF.
     const std::size_t report = screen.find(datacard_test::error_words("read"));
     ASSERT_NE(report, std::string::npos) << screen;
@@ -343,34 +323,23 @@ TEST_P(FailedRead, IsReportedAndNoReadFollowsIt)
                                               {{"read", EIO}}));
     EXPECT_EQ(next_reader_got(screen), "[" + row.next_line + "]") << screen;
 
-    std::ifstream log(log_path);
-    std::string line, after_failure;
-    int reads_before = 0;
-    bool failed = false;
-    while (std::getline(log, line)) {
-        if (line.rfind("read(", 0) != 0 && line.rfind("readv(", 0) != 0)
-            continue;
-        if (failed)
-            after_failure += line + "\n";
-        else if (line.find("(INJECTED)") != std::string::npos)
-            failed = true;
-        else
-            ++reads_before;
-    }
-    unlink(log_path);
-    EXPECT_TRUE(failed) << "no read of the terminal was failed";
-    EXPECT_EQ(reads_before, row.failing_read - 1) << "another read of the terminal was failed";
-    EXPECT_EQ(after_failure, "") << "reads of the terminal after the failed one";
+    const auto reads = trace.reads();
+    EXPECT_TRUE(reads.failed) << "no read of the terminal was failed";
+    EXPECT_EQ(reads.before, row.failing_read - 1) << "another read of the terminal was failed";
+    EXPECT_EQ(reads.after, "") << "reads of the terminal after the failed one";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Terminal, FailedRead,
     testing::Values(
+        FailedReadRow{"at_the_first_digit", 1, "0", "", "7"},
+        FailedReadRow{"at_the_line_end_after_the_number", 2, "7", "", ""},
+        FailedReadRow{"at_the_first_byte_of_the_name", 3, "7", "", "Ann x"},
         // The read that would end the word fails: the word is kept, and the
         // blank after it is the next reader's.
-        FailedReadRow{"at_the_end_of_the_name", 6, " x"},
+        FailedReadRow{"at_the_end_of_the_name", 6, "7", "Ann", " x"},
         // The word is whole, and the rest of its line is being taken.
-        FailedReadRow{"in_the_rest_of_the_name_line", 7, "x"}),
+        FailedReadRow{"in_the_rest_of_the_name_line", 7, "7", "Ann", "x"}),
     datacard_test::ByBehaviour());
 
 }  // namespace
