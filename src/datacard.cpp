@@ -73,8 +73,8 @@ static bool input_is_terminal() { return isatty(0) != 0; }
 
 static void read_bytes_as_they_are(bool /*terminal*/) {}
 
-// A run of blanks or digits may be hundreds of megabytes long, read a byte at
-// a time; with one thread the stream's lock buys nothing.
+// A long run of blanks or digits is read a byte at a time, and with one
+// thread the stream's lock buys nothing.
 static int read_byte() { return getc_unlocked(stdin); }
 
 static void forget_errors() { errno = 0; }
@@ -106,8 +106,8 @@ float high;
 float weight;
 
 // The reason for a failure, which a C library may leave unset. Errors are
-// forgotten before each call whose failure is reported, so that none is
-// given for another's.
+// forgotten before each call whose failure is reported, so that none is given
+// for another call's.
 static int reason() { return errno != 0 ? errno : EIO; }
 
 static bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -122,11 +122,14 @@ int main()
     // Cannot fail: the mode is a valid one and nothing has been written yet.
     (void)setvbuf(stdout, outbuf, _IOFBF, sizeof outbuf);
     int write_error = 0;  // the first write failure's reason
+    // Each flush comes before the reads that follow it, so it leaves no error
+    // behind for them either.
     auto flush_output = [&write_error] {
         forget_errors();
         if (fflush(stdout) == EOF && write_error == 0) {
             write_error = reason();
         }
+        forget_errors();
     };
 
     // Whatever is read from a terminal beyond the answer lines is lost to

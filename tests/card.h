@@ -3,7 +3,6 @@
 // every test: through a pipe, at a terminal, and in error reports.
 #pragma once
 
-#include <cerrno>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -110,9 +109,12 @@ inline std::string error_words(const std::string& what)
     return "datacard: " + what + " error: ";
 }
 
-// The reason a Windows program gives, as its manual page says, for a failure
-// whose POSIX reason its C runtime does not tell apart: a closed or unreadable
-// input, a file too large, a reader gone.
-constexpr int windows_runtime_reason = EINVAL;
+// Why a row's situation cannot be made for a Windows program, if the row says
+// it cannot and the program under test is one; nothing otherwise. A test
+// skips with the reason it is given.
+inline const char* skipped_on_windows(const char* why_not)
+{
+    return windows_program() ? why_not : nullptr;
+}
 
 }  // namespace datacard_test

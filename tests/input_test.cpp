@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <string>
 
 namespace {
@@ -16,20 +15,18 @@ using datacard_test::Input;
 using datacard_test::Options;
 using datacard_test::Output;
 using datacard_test::piped_card;
+using datacard_test::read_failure_reason;
 using datacard_test::reports_errors;
 using datacard_test::run_datacard;
+using datacard_test::skipped_on_windows;
 using datacard_test::windows_program;
-using datacard_test::windows_runtime_reason;
 
 struct Row {
     const char* behaviour;
     Input input;
     std::string typed;   // what the input holds before the failing read
-    int reason;          // the errno of the failing read
     std::string number;  // as the card shows it
     std::string name;
-    // The reason a Windows program gives instead, if its C runtime gives another.
-    int windows_reason = 0;
     // Why the row's situation cannot be made for a Windows program, if it cannot.
     const char* not_on_windows = nullptr;
 };
@@ -47,14 +44,13 @@ class ReadError : public testing::TestWithParam<Row> {};
 TEST_P(ReadError, CardIsWholeAndTheErrorIsReportedWithStatusOne)
 {
     const Row& row = GetParam();
-    if (row.not_on_windows != nullptr && windows_program())
-        GTEST_SKIP() << row.not_on_windows;
+    if (const char* why = skipped_on_windows(row.not_on_windows))
+        GTEST_SKIP() << why;
     Options options;
     options.input = row.input;
     const auto r = run_datacard(row.typed, options);
     EXPECT_EQ(r.out, piped_card(row.number, row.name));
-    const bool other_reason = windows_program() && row.windows_reason != 0;
-    EXPECT_TRUE(reports_errors(r.err, {{"read", other_reason ? row.windows_reason : row.reason}}));
+    EXPECT_TRUE(reports_errors(r.err, {{"read", read_failure_reason(row.input)}}));
     EXPECT_EQ(r.exit_status, 1);
     EXPECT_EQ(r.signal, 0);
 }
@@ -62,20 +58,17 @@ TEST_P(ReadError, CardIsWholeAndTheErrorIsReportedWithStatusOne)
 INSTANTIATE_TEST_SUITE_P(
     Input, ReadError,
     testing::Values(
-        Row{"closed_standard_input", Input::Closed, "", EBADF, "0", "", windows_runtime_reason},
-        Row{"a_directory_as_standard_input", Input::Directory, "", EISDIR, "0", "",
-            windows_runtime_reason},
-        Row{"a_terminal_read_from_the_background", Input::BackgroundTerminal, "", EIO, "0", "",
-            windows_runtime_reason},
-        Row{"nothing_yet_on_a_non_blocking_input", Input::NonBlockingPipe, "", EAGAIN, "0", "",
-            0, blocking_pipe},
-        Row{"nothing_yet_after_the_digits", Input::NonBlockingPipe, "12", EAGAIN, "12", "", 0,
+        Row{"closed_standard_input", Input::Closed, "", "0", ""},
+        Row{"a_directory_as_standard_input", Input::Directory, "", "0", ""},
+        Row{"a_terminal_read_from_the_background", Input::BackgroundTerminal, "", "0", ""},
+        Row{"nothing_yet_on_a_non_blocking_input", Input::NonBlockingPipe, "", "0", "",
             blocking_pipe},
-        Row{"nothing_yet_at_the_name_prompt", Input::NonBlockingPipe, "12\n", EAGAIN, "12", "", 0,
+        Row{"nothing_yet_after_the_digits", Input::NonBlockingPipe, "12", "12", "", blocking_pipe},
+        Row{"nothing_yet_at_the_name_prompt", Input::NonBlockingPipe, "12\n", "12", "",
             blocking_pipe},
         // The word is whole only once white space or end of input follows it.
-        Row{"nothing_yet_after_the_name", Input::NonBlockingPipe, "12 Ann", EAGAIN, "12", "Ann",
-            0, blocking_pipe}),
+        Row{"nothing_yet_after_the_name", Input::NonBlockingPipe, "12 Ann", "12", "Ann",
+            blocking_pipe}),
     datacard_test::ByBehaviour());
 
 // The answers arrive after the number read failed and before the name read
@@ -94,7 +87,7 @@ TEST(Input, AnswersArrivingAfterAReadErrorAreNotTaken)
     options.late_input = "12\nAnn\n";
     const auto r = run_datacard("", options);
     EXPECT_EQ(r.out, card);
-    EXPECT_TRUE(reports_errors(r.err, {{"read", EAGAIN}}));
+    EXPECT_TRUE(reports_errors(r.err, {{"read", read_failure_reason(Input::NonBlockingPipe)}}));
     EXPECT_EQ(r.exit_status, 1);
 }
 
@@ -124,7 +117,7 @@ TEST_P(EachReadFails, NoReadFollowsTheFailedOne)
     options.wrapper = {"/bin/sh", "-c", trace.command(R"sh("$(readlink /proc/self/fd/0)")sh"), "sh"};
     const auto r = run_datacard("", options);
     EXPECT_EQ(r.out, piped_card(row.number, row.name));
-    EXPECT_TRUE(reports_errors(r.err, {{"read", windows_program() ? windows_runtime_reason : EIO}}));
+    EXPECT_TRUE(reports_errors(r.err, {{"read", read_failure_reason(Input::Pipe)}}));
     EXPECT_EQ(r.exit_status, 1);
     const auto reads = trace.reads();
     EXPECT_TRUE(reads.failed) << "no read of the input was failed";
@@ -147,8 +140,8 @@ TEST(Input, ReadAndWriteErrorsAreBothReportedReadFirst)
     options.input = Input::Closed;
     options.output = Output::DevFull;
     const auto r = run_datacard("", options);
-    EXPECT_TRUE(reports_errors(
-        r.err, {{"read", windows_program() ? windows_runtime_reason : EBADF}, {"write", ENOSPC}}));
+    EXPECT_TRUE(reports_errors(r.err, {{"read", read_failure_reason(Input::Closed)},
+                                       {"write", datacard_test::write_failure_reason(Output::DevFull)}}));
     EXPECT_EQ(r.exit_status, 1);
 }
 

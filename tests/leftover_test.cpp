@@ -41,16 +41,19 @@ class Leftover : public testing::TestWithParam<Row> {};
 TEST_P(Leftover, WhatFollowsTheNameIsForTheNextReaderOnlyWhereTheInputAllows)
 {
     const Row& row = GetParam();
-    if (row.not_on_windows != nullptr && datacard_test::windows_program())
-        GTEST_SKIP() << row.not_on_windows;
+    if (const char* why = datacard_test::skipped_on_windows(row.not_on_windows))
+        GTEST_SKIP() << why;
     if (row.by_preloading && datacard_test::statically_linked())
         GTEST_SKIP() << "a statically linked program loads no preloaded library";
     // The buffering tool preloads a library of its own, which the address
     // sanitizer's run-time would otherwise refuse to share the process with.
-    const std::string setup = "ASAN_OPTIONS=$ASAN_OPTIONS:verify_asan_link_order=0; export "
-                              "ASAN_OPTIONS; f=$(mktemp); printf '1 A\\n2 B\\n' >\"$f\"; ";
+    const std::string setup = R"sh(ASAN_OPTIONS=$ASAN_OPTIONS:verify_asan_link_order=0
+export ASAN_OPTIONS
+f=$(mktemp)
+printf '1 A\n2 B\n' >"$f"
+)sh";
     Options options;
-    options.wrapper = {"/bin/sh", "-c", setup + row.command + "; rm -f \"$f\"", "sh"};
+    options.wrapper = {"/bin/sh", "-c", setup + row.command + R"sh(; rm -f "$f")sh", "sh"};
     const auto r = run_datacard("", options);
     EXPECT_EQ(r.out, row.leftover);
     EXPECT_EQ(r.err, "");
@@ -60,22 +63,22 @@ TEST_P(Leftover, WhatFollowsTheNameIsForTheNextReaderOnlyWhereTheInputAllows)
 INSTANTIATE_TEST_SUITE_P(
     Leftover, Leftover,
     testing::Values(
-        Row{"from_a_pipe", "cat \"$f\" | { \"$@\" >/dev/null; cat; }", ""},
-        Row{"from_a_pipe_read_unbuffered", "cat \"$f\" | { stdbuf -i0 \"$@\" >/dev/null; cat; }",
+        Row{"from_a_pipe", R"sh(cat "$f" | { "$@" >/dev/null; cat; })sh", ""},
+        Row{"from_a_pipe_read_unbuffered", R"sh(cat "$f" | { stdbuf -i0 "$@" >/dev/null; cat; })sh",
             "2 B\n", no_stdbuf, true},
-        Row{"from_a_regular_file", "{ \"$@\" >/dev/null; cat; } <\"$f\"", "\n2 B\n"},
+        Row{"from_a_regular_file", R"sh({ "$@" >/dev/null; cat; } <"$f")sh", "\n2 B\n"},
         // Unbuffered, the library reads the byte that ends the name as its
         // own and would leave the file past it.
         Row{"from_a_regular_file_read_unbuffered",
-            "{ stdbuf -i0 \"$@\" >/dev/null; cat; } <\"$f\"", "\n2 B\n", no_stdbuf, true},
+            R"sh({ stdbuf -i0 "$@" >/dev/null; cat; } <"$f")sh", "\n2 B\n", no_stdbuf, true},
         // Far more than the library reads ahead at a time follows the name.
         Row{"from_a_regular_file_longer_than_the_read_ahead",
-            "{ echo '1 Ann Lee'; seq -f 'line%05g' 2000; } >\"$f\"; "
-            "{ \"$@\" >/dev/null; head -n 2; } <\"$f\"",
+            R"sh({ echo '1 Ann Lee'; seq -f 'line%05g' 2000; } >"$f"
+                { "$@" >/dev/null; head -n 2; } <"$f")sh",
             " Lee\nline00001\n"},
         Row{"from_a_regular_file_the_rest_of_a_cut_word",
-            "printf '1 %s%s\\n2 B\\n' " + std::string(datacard_test::name_kept, 'n') +
-                " XYZ >\"$f\"; { \"$@\" >/dev/null; cat; } <\"$f\"",
+            R"sh(printf '1 %s%s\n2 B\n' )sh" + std::string(datacard_test::name_kept, 'n') +
+                R"sh( XYZ >"$f"; { "$@" >/dev/null; cat; } <"$f")sh",
             "XYZ\n2 B\n"}),
     datacard_test::ByBehaviour());
 

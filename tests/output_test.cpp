@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <csignal>
 #include <cstddef>
 #include <string>
@@ -17,7 +16,6 @@ namespace {
 using datacard_test::Options;
 using datacard_test::Output;
 using datacard_test::run_datacard;
-using datacard_test::windows_runtime_reason;
 
 const std::string card = datacard_test::piped_card("7", "Ann");
 // Where each flush of the run ends: after the number prompt, after the name
@@ -28,12 +26,9 @@ const std::size_t name_prompt_end = number_prompt_end + datacard_test::name_prom
 struct Row {
     const char* behaviour;
     Output output;
-    int reason;  // the errno the failing write reports
     std::string input;
     std::size_t file_limit = 0;
     bool ignore_sigpipe = false;
-    // The reason a Windows program gives instead, if its C runtime gives another.
-    int windows_reason = 0;
 };
 
 std::ostream& operator<<(std::ostream& os, const Row& row) { return os << row.behaviour; }
@@ -48,9 +43,8 @@ TEST_P(WriteError, ReportedOnStandardErrorWithStatusOne)
     options.file_limit = row.file_limit;
     options.ignore_sigpipe = row.ignore_sigpipe;
     const auto r = run_datacard(row.input, options);
-    const bool other_reason = datacard_test::windows_program() && row.windows_reason != 0;
     EXPECT_TRUE(datacard_test::reports_errors(
-        r.err, {{"write", other_reason ? row.windows_reason : row.reason}}));
+        r.err, {{"write", datacard_test::write_failure_reason(row.output)}}));
     EXPECT_EQ(r.exit_status, 1);
     EXPECT_EQ(r.signal, 0);
     if (row.output == Output::LimitedFile) {
@@ -61,23 +55,22 @@ TEST_P(WriteError, ReportedOnStandardErrorWithStatusOne)
 
 INSTANTIATE_TEST_SUITE_P(
     Output, WriteError,
-    testing::Values(Row{"disk_full", Output::DevFull, ENOSPC, "7\nAnn\n"},
-                    Row{"disk_full_when_the_input_is_empty", Output::DevFull, ENOSPC, ""},
-                    Row{"closed_standard_output", Output::Closed, EBADF, "7\nAnn\n"},
+    testing::Values(Row{"disk_full", Output::DevFull, "7\nAnn\n"},
+                    Row{"disk_full_when_the_input_is_empty", Output::DevFull, ""},
+                    Row{"closed_standard_output", Output::Closed, "7\nAnn\n"},
                     Row{"closed_standard_output_when_the_input_holds_no_number", Output::Closed,
-                        EBADF, "abc"},
-                    Row{"file_full_from_the_start", Output::LimitedFile, EFBIG, "7\nAnn\n", 0,
-                        false, windows_runtime_reason},
+                        "abc"},
+                    Row{"file_full_from_the_start", Output::LimitedFile, "7\nAnn\n", 0},
                     // Each flush of the run is the one that fails in turn.
-                    Row{"file_full_after_the_number_prompt", Output::LimitedFile, EFBIG,
-                        "7\nAnn\n", number_prompt_end, false, windows_runtime_reason},
-                    Row{"file_full_after_the_name_prompt", Output::LimitedFile, EFBIG,
-                        "7\nAnn\n", name_prompt_end, false, windows_runtime_reason},
-                    // The last flush, which comes with the close.
+                    Row{"file_full_after_the_number_prompt", Output::LimitedFile, "7\nAnn\n",
+                        number_prompt_end},
+                    Row{"file_full_after_the_name_prompt", Output::LimitedFile, "7\nAnn\n",
+                        name_prompt_end},
+                    // The last flush, which writes the card before the close.
                     Row{"file_full_one_byte_before_the_end_of_the_card", Output::LimitedFile,
-                        EFBIG, "7\nAnn\n", card.size() - 1, false, windows_runtime_reason},
-                    Row{"reader_gone_with_sigpipe_ignored", Output::GoneReader, EPIPE,
-                        "7\nAnn\n", 0, true, windows_runtime_reason}),
+                        "7\nAnn\n", card.size() - 1},
+                    Row{"reader_gone_with_sigpipe_ignored", Output::GoneReader, "7\nAnn\n", 0,
+                        true}),
     datacard_test::ByBehaviour());
 
 // Like any program, it is ended by the signal when the signal is not ignored,

@@ -503,6 +503,43 @@ Outcome run_datacard(const std::string& input, const Options& options)
     return result;
 }
 
+int read_failure_reason(Input input)
+{
+    const bool windows = windows_program();
+    switch (input) {
+    case Input::Closed:
+        return windows ? EINVAL : EBADF;
+    case Input::Directory:
+        return windows ? EINVAL : EISDIR;
+    case Input::NonBlockingPipe:
+        return EAGAIN;
+    case Input::Pipe:
+    case Input::BackgroundTerminal:
+    case Input::DevZero:
+    case Input::RegularFile:
+        break;
+    }
+    return windows ? EINVAL : EIO;
+}
+
+int write_failure_reason(Output output)
+{
+    const bool windows = windows_program();
+    switch (output) {
+    case Output::DevFull:
+        return ENOSPC;
+    case Output::Closed:
+        return EBADF;
+    case Output::LimitedFile:
+        return windows ? EINVAL : EFBIG;
+    case Output::GoneReader:
+        return windows ? EINVAL : EPIPE;
+    case Output::Pipe:
+        break;
+    }
+    return windows ? EINVAL : EIO;
+}
+
 std::vector<std::string> program_command()
 {
     std::vector<std::string> words = launcher();
@@ -610,7 +647,7 @@ std::string FailedReadTrace::command(const std::string& input) const
     // call apart; the log tells which of them was failed.
     return "ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 strace -f -o " + log_path_ + " -P " + input +
            " -e trace=read,readv -e inject=read,readv:error=EIO:when=" +
-           std::to_string(failing_read_) + " -- \"$@\"";
+           std::to_string(failing_read_) + R"sh( -- "$@")sh";
 }
 
 FailedReadTrace::Reads FailedReadTrace::reads() const
@@ -646,7 +683,7 @@ Terminal::Terminal(const std::string& shell_command)
             fail("mkostemp");
         close(fd);
         pid_file_ = path;
-        words.insert(words.begin(), {"/bin/sh", "-c", "echo $$ >\"$0\" && exec \"$@\"", pid_file_});
+        words.insert(words.begin(), {"/bin/sh", "-c", R"sh(echo $$ >"$0" && exec "$@")sh", pid_file_});
         words.insert(words.begin(), {"/bin/sh", "-c", shell_command, "sh"});
     }
     const std::vector<char*> argv = argv_of(words);

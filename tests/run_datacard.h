@@ -45,6 +45,14 @@ enum class Input {
     BackgroundTerminal,
 };
 
+// The reason the program gives when a read of this input fails: for a pipe,
+// the I/O error a tracer injects. Windows' C runtimes tell fewer failures
+// apart, as the manual page says: seen under Wine, with either runtime.
+int read_failure_reason(Input input);
+
+// The same for a write to this output.
+int write_failure_reason(Output output);
+
 struct Options {
     Input input = Input::Pipe;
     Output output = Output::Pipe;

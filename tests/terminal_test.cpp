@@ -46,8 +46,8 @@ class AtTheTerminal : public testing::TestWithParam<Row> {};
 TEST_P(AtTheTerminal, PromptsWaitAndTheCardFollows)
 {
     const Row& row = GetParam();
-    if (row.not_on_windows != nullptr && windows_program())
-        GTEST_SKIP() << row.not_on_windows;
+    if (const char* why = datacard_test::skipped_on_windows(row.not_on_windows))
+        GTEST_SKIP() << why;
     const std::vector<std::string> prompts{number_prompt, name_prompt};
     Terminal t;
     for (std::size_t i = 0; i < row.keys.size(); ++i) {
@@ -98,8 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
 // reader of the terminal, reads a line and shows it in brackets.
 std::string then_next_reader(const std::string& start)
 {
-    return start + "; rc=$?; stty sane; echo \" rc=$rc\"; IFS= read -r next; "
-                   "printf '[%s]' \"$next\"";
+    return start + R"sh(; rc=$?; stty sane; echo " rc=$rc"; IFS= read -r next; printf '[%s]' "$next")sh";
 }
 
 // What the next reader showed, in its brackets; empty if it showed nothing.
@@ -141,7 +140,7 @@ TEST_P(NextReader, GetsOnlyWhatFollowsTheAnswerLine)
     const std::string after_card = lost ? typed_after_the_card + "\n" : row.after_card;
     const std::string next_line = lost ? typed_after_the_card : row.next_line;
     const std::string card_end = "-------------------- rc=0\r\n";
-    Terminal t(then_next_reader("stty " + row.mode + "; \"$@\""));
+    Terminal t(then_next_reader("stty " + row.mode + R"sh(; "$@")sh"));
     ASSERT_TRUE(t.shows_at_end(number_prompt)) << t.screen();
     ASSERT_TRUE(t.waits_for_input()) << t.screen();
     t.type("7\r");
@@ -212,7 +211,7 @@ TEST_P(ReadTimeout, EndsTheInputAndLeavesTheRestForTheNextReader)
     if (windows_program())
         GTEST_SKIP() << "a Windows console sets the terminal's mode itself and knows no read "
                         "timeout of the terminal's";
-    Terminal t(then_next_reader("stty " + row.mode + "; \"$@\""));
+    Terminal t(then_next_reader("stty " + row.mode + R"sh(; "$@")sh"));
     // With nothing to type, the program is not to wait at the prompt at all.
     if (!row.keys.empty()) {
         ASSERT_TRUE(t.shows_at_end(number_prompt)) << t.screen();
@@ -250,13 +249,13 @@ TEST(Terminal, ACommandTypedAheadAfterTheAnswersRunsInAnInteractiveShell)
     if (access("/bin/bash", X_OK) != 0)
         GTEST_SKIP() << "/bin/bash is not installed";
     // Its positional parameters are the words that start the program.
-    Terminal t("PS1='ready> ' exec /bin/bash --norc --noprofile -i -s \"$@\"");
+    Terminal t(R"sh(PS1='ready> ' exec /bin/bash --norc --noprofile -i -s "$@")sh");
     ASSERT_TRUE(t.shows_at_end("ready> ")) << t.screen();
     // The line editor passes on the keys as they were typed, and a Windows
     // console takes only CR for Enter.
     const std::string enter = windows_program() ? "\r" : "\n";
     // The last command prints what its own echo does not show.
-    t.type("\"$@\"; echo \" rc=$?\"" + enter + "7" + enter + "Ann" + enter +
+    t.type(R"sh("$@"; echo " rc=$?")sh" + enter + "7" + enter + "Ann" + enter +
            "echo typed$((6 * 7))ahead; exit" + enter);
     std::string ran = "typed42ahead";
     if (windows_program()) {
@@ -304,7 +303,7 @@ TEST_P(FailedRead, IsReportedAndNoReadFollowsIt)
     if (!datacard_test::strace_installed())
         GTEST_SKIP() << "strace is not installed";
     datacard_test::FailedReadTrace trace(row.failing_read);
-    Terminal t(then_next_reader(trace.command("\"$(tty)\"")));
+    Terminal t(then_next_reader(trace.command(R"sh("$(tty)")sh")));
     // Typed at once: the program reads the keys a byte at a time whenever
     // they came, and a failed first read does not wait for them.
     t.type("7\rAnn x\rafter\r");
