@@ -123,10 +123,10 @@ struct NextReaderRow {
     bool typed_ahead = false;
 };
 
-// As the manual page says, Wine's console takes the keys typed into an input
-// buffer of its own, which ends with the program: a line typed ahead is lost,
-// as it was after a probe program that read one line, and the next reader
-// gets the line typed after the card.
+// Wine's console at a Unix terminal takes the keys typed into an input buffer
+// of its own, which ends with the program (CONTRIBUTING.md): a line typed
+// ahead is lost, as it was after a probe program that read one line, and the
+// next reader gets the line typed after the card.
 const std::string typed_after_the_card = "after";
 
 std::ostream& operator<<(std::ostream& os, const NextReaderRow& row) { return os << row.behaviour; }
@@ -259,8 +259,8 @@ TEST(Terminal, ACommandTypedAheadAfterTheAnswersRunsInAnInteractiveShell)
            "echo typed$((6 * 7))ahead; exit" + enter);
     std::string ran = "typed42ahead";
     if (windows_program()) {
-        // As the manual page says, the command typed ahead is lost with the
-        // program's console; the shell waits for the next one.
+        // Under Wine the command typed ahead is lost with the program's
+        // console, as above; the shell waits for the next one.
         ASSERT_TRUE(t.shows_at_end("-------------------- rc=0\r\nready> ")) << t.screen();
         ASSERT_TRUE(t.started_process_waits_for_input()) << t.screen();
         t.type("echo typed$((6 * 7))after; exit\r");
