@@ -76,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
 // the name.
 TEST(Input, AnswersArrivingAfterAReadErrorAreNotTaken)
 {
-    if (windows_program())
-        GTEST_SKIP() << blocking_pipe;
+    if (const char* why = skipped_on_windows(blocking_pipe))
+        GTEST_SKIP() << why;
     const std::string card = piped_card("0", "");
     Options options;
     options.input = Input::NonBlockingPipe;

@@ -77,8 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
 // and then has nothing to say.
 TEST(Output, ReaderGoneEndsTheProgramBySigpipeSilently)
 {
-    if (datacard_test::windows_program())
-        GTEST_SKIP() << "a Windows program knows no SIGPIPE: under Wine its write fails instead";
+    if (const char* why = datacard_test::skipped_on_windows(
+            "a Windows program knows no SIGPIPE: under Wine its write fails instead"))
+        GTEST_SKIP() << why;
     Options options;
     options.output = Output::GoneReader;
     const auto r = run_datacard("7\nAnn\n", options);

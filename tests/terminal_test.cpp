@@ -208,9 +208,10 @@ class ReadTimeout : public testing::TestWithParam<TimeoutRow> {};
 TEST_P(ReadTimeout, EndsTheInputAndLeavesTheRestForTheNextReader)
 {
     const TimeoutRow& row = GetParam();
-    if (windows_program())
-        GTEST_SKIP() << "a Windows console sets the terminal's mode itself and knows no read "
-                        "timeout of the terminal's";
+    if (const char* why = datacard_test::skipped_on_windows(
+            "a Windows console sets the terminal's mode itself and knows no read timeout of the "
+            "terminal's"))
+        GTEST_SKIP() << why;
     Terminal t(then_next_reader("stty " + row.mode + R"sh(; "$@")sh"));
     // With nothing to type, the program is not to wait at the prompt at all.
     if (!row.keys.empty()) {
@@ -297,9 +298,10 @@ class FailedRead : public testing::TestWithParam<FailedReadRow> {};
 TEST_P(FailedRead, IsReportedAndNoReadFollowsIt)
 {
     const FailedReadRow& row = GetParam();
-    if (windows_program())
-        GTEST_SKIP() << "a Windows program's console reads the terminal in a process of its own, "
-                        "whose reads are not the program's";
+    if (const char* why = datacard_test::skipped_on_windows(
+            "a Windows program's console reads the terminal in a process of its own, whose reads "
+            "are not the program's"))
+        GTEST_SKIP() << why;
     if (!datacard_test::strace_installed())
         GTEST_SKIP() << "strace is not installed";
     datacard_test::FailedReadTrace trace(row.failing_read);
