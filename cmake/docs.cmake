@@ -18,28 +18,37 @@ find_program(DATACARD_GROFF groff)
 
 if(WIN32)
     # One folder: the program, its license, its notes and its manual as text,
-    # where a Windows user has no man command to read the page with.
+    # where a Windows user has no man command to read the page with; each
+    # text file with Windows' line ends.
     install(TARGETS datacard RUNTIME DESTINATION .)
     datacard_listed(Unspecified $<TARGET_FILE_NAME:datacard> $<TARGET_FILE:datacard>)
-    install(FILES LICENSE NEWS.md DESTINATION .)
-    datacard_listed(Unspecified LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-    datacard_listed(Unspecified NEWS.md ${PROJECT_SOURCE_DIR}/NEWS.md)
+    set(texts LICENSE NEWS.md)
     if(DATACARD_GROFF)
-        add_custom_command(
-            OUTPUT datacard.txt
-            COMMAND ${CMAKE_COMMAND} -DGROFF=${DATACARD_GROFF}
-                    -DPAGE=${PROJECT_BINARY_DIR}/datacard.1
-                    -DTEXT=${PROJECT_BINARY_DIR}/datacard.txt
-                    -P ${PROJECT_SOURCE_DIR}/cmake/manual_text.cmake
-            DEPENDS ${PROJECT_BINARY_DIR}/datacard.1 ${PROJECT_SOURCE_DIR}/cmake/manual_text.cmake
-            VERBATIM)
-        add_custom_target(manual_text ALL DEPENDS datacard.txt)
-        add_dependencies(datacard manual_text)
-        install(FILES ${PROJECT_BINARY_DIR}/datacard.txt DESTINATION .)
-        datacard_listed(Unspecified datacard.txt ${PROJECT_BINARY_DIR}/datacard.txt)
+        list(APPEND texts datacard.txt)
     else()
         message(STATUS "groff not found: the manual as text is left out of the install")
     endif()
+    foreach(text IN LISTS texts)
+        if(text STREQUAL "datacard.txt")
+            set(from ${PROJECT_BINARY_DIR}/datacard.1)
+            set(groff -DGROFF=${DATACARD_GROFF})
+        else()
+            set(from ${PROJECT_SOURCE_DIR}/${text})
+            set(groff "")
+        endif()
+        add_custom_command(
+            OUTPUT windows/${text}
+            COMMAND ${CMAKE_COMMAND} ${groff} -DIN=${from}
+                    -DOUT=${PROJECT_BINARY_DIR}/windows/${text}
+                    -P ${PROJECT_SOURCE_DIR}/cmake/windows_text.cmake
+            DEPENDS ${from} ${PROJECT_SOURCE_DIR}/cmake/windows_text.cmake
+            VERBATIM)
+        list(APPEND windows_texts windows/${text})
+        install(FILES ${PROJECT_BINARY_DIR}/windows/${text} DESTINATION .)
+        datacard_listed(Unspecified ${text} ${PROJECT_BINARY_DIR}/windows/${text})
+    endforeach()
+    add_custom_target(windows_texts ALL DEPENDS ${windows_texts})
+    add_dependencies(datacard windows_texts)
     file(GENERATE OUTPUT ${DATACARD_INSTALLED_LIST} CONTENT "${installed}")
     return()
 endif()

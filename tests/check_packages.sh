@@ -110,12 +110,22 @@ DATACARD_TEST_PROGRAM=$check/x86_64/bin/datacard suite
 step "the aarch64 archive's program through the whole suite, under qemu-aarch64"
 DATACARD_TEST_PROGRAM=$check/aarch64/bin/datacard DATACARD_TEST_LAUNCHER=qemu-aarch64 suite
 
-step "the Windows zip's files and version resource"
+step "the Windows zip's files, text files and version resource"
 diff -u <(listed build/package-windows debian "datacard-$version-windows-x86_64/") \
         <(unzip -Z1 "$zip" | LC_ALL=C sort)
 unzip -q "$zip" -d "$check/zip"
-exe=$check/zip/datacard-$version-windows-x86_64/datacard.exe
-cmp "$check/zip/datacard-$version-windows-x86_64/LICENSE" LICENSE
+top=$check/zip/datacard-$version-windows-x86_64
+# Its text files are for Windows: CR LF line ends, and no word of a man
+# command, which Windows lacks.
+for text in LICENSE NEWS.md datacard.txt; do
+    [[ -s $top/$text ]] || fail "the zip holds no $text"
+    ! grep -qv $'\r$' "$top/$text" || fail "$text in the zip has a line that does not end in CR LF"
+    ! grep -qw man "$top/$text" || fail "$text in the zip tells a Windows user to run man"
+done
+for text in LICENSE NEWS.md; do
+    cmp <(sed 's/$/\r/' "$text") "$top/$text"
+done
+exe=$top/datacard.exe
 strings -el "$exe" | grep -qx "$version" || fail "no version $version in the resource of $exe"
 
 step "the Windows zip's program through the whole suite, under Wine"
