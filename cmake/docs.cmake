@@ -16,6 +16,28 @@ endfunction()
 # Renders the page: as text for Windows, and to check it in the suite.
 find_program(DATACARD_GROFF groff)
 
+# The install notes the folders it makes, and the project's own, before it
+# puts a file; the uninstall target removes the files the install listed and
+# then those folders, each if it is left empty.
+if(WIN32)
+    set(folders .)
+    set(own "")
+else()
+    set(folders ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_DOCDIR})
+    set(own ${CMAKE_INSTALL_DOCDIR})
+endif()
+set(record ${PROJECT_BINARY_DIR}/install_folders.txt)
+install(CODE "block()
+    set(RECORD [[${record}]])
+    set(FOLDERS [[${folders}]])
+    set(OWN [[${own}]])
+    include([[${PROJECT_SOURCE_DIR}/cmake/install_folders.cmake]])
+endblock()" ALL_COMPONENTS)
+add_custom_target(uninstall
+    COMMAND ${CMAKE_COMMAND} -DMANIFEST=${PROJECT_BINARY_DIR}/install_manifest.txt
+            -DRECORD=${record} -P ${PROJECT_SOURCE_DIR}/cmake/uninstall.cmake
+    VERBATIM)
+
 if(WIN32)
     # One folder: the program, its license, its notes and its manual as text,
     # where a Windows user has no man command to read the page with; each
