@@ -16,30 +16,61 @@ endfunction()
 # Renders the page: as text for Windows, and to check it in the suite.
 find_program(DATACARD_GROFF groff)
 
+# The install notes the folders it makes, and the project's own, before it
+# puts a file; the uninstall target removes the files the install listed and
+# then those folders, each if it is left empty.
+if(WIN32)
+    set(folders .)
+    set(own "")
+else()
+    set(folders ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_DOCDIR})
+    set(own ${CMAKE_INSTALL_DOCDIR})
+endif()
+set(record ${PROJECT_BINARY_DIR}/install_folders.txt)
+install(CODE "block()
+    set(RECORD [[${record}]])
+    set(FOLDERS [[${folders}]])
+    set(OWN [[${own}]])
+    include([[${PROJECT_SOURCE_DIR}/cmake/install_folders.cmake]])
+endblock()" ALL_COMPONENTS)
+add_custom_target(uninstall
+    COMMAND ${CMAKE_COMMAND} -DMANIFEST=${PROJECT_BINARY_DIR}/install_manifest.txt
+            -DRECORD=${record} -P ${PROJECT_SOURCE_DIR}/cmake/uninstall.cmake
+    VERBATIM)
+
 if(WIN32)
     # One folder: the program, its license, its notes and its manual as text,
-    # where a Windows user has no man command to read the page with.
+    # where a Windows user has no man command to read the page with; each
+    # text file with Windows' line ends.
     install(TARGETS datacard RUNTIME DESTINATION .)
     datacard_listed(Unspecified $<TARGET_FILE_NAME:datacard> $<TARGET_FILE:datacard>)
-    install(FILES LICENSE NEWS.md DESTINATION .)
-    datacard_listed(Unspecified LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-    datacard_listed(Unspecified NEWS.md ${PROJECT_SOURCE_DIR}/NEWS.md)
+    set(texts LICENSE NEWS.md)
     if(DATACARD_GROFF)
-        add_custom_command(
-            OUTPUT datacard.txt
-            COMMAND ${CMAKE_COMMAND} -DGROFF=${DATACARD_GROFF}
-                    -DPAGE=${PROJECT_BINARY_DIR}/datacard.1
-                    -DTEXT=${PROJECT_BINARY_DIR}/datacard.txt
-                    -P ${PROJECT_SOURCE_DIR}/cmake/manual_text.cmake
-            DEPENDS ${PROJECT_BINARY_DIR}/datacard.1 ${PROJECT_SOURCE_DIR}/cmake/manual_text.cmake
-            VERBATIM)
-        add_custom_target(manual_text ALL DEPENDS datacard.txt)
-        add_dependencies(datacard manual_text)
-        install(FILES ${PROJECT_BINARY_DIR}/datacard.txt DESTINATION .)
-        datacard_listed(Unspecified datacard.txt ${PROJECT_BINARY_DIR}/datacard.txt)
+        list(APPEND texts datacard.txt)
     else()
         message(STATUS "groff not found: the manual as text is left out of the install")
     endif()
+    foreach(text IN LISTS texts)
+        if(text STREQUAL "datacard.txt")
+            set(from ${PROJECT_BINARY_DIR}/datacard.1)
+            set(groff -DGROFF=${DATACARD_GROFF})
+        else()
+            set(from ${PROJECT_SOURCE_DIR}/${text})
+            set(groff "")
+        endif()
+        add_custom_command(
+            OUTPUT windows/${text}
+            COMMAND ${CMAKE_COMMAND} ${groff} -DIN=${from}
+                    -DOUT=${PROJECT_BINARY_DIR}/windows/${text}
+                    -P ${PROJECT_SOURCE_DIR}/cmake/windows_text.cmake
+            DEPENDS ${from} ${PROJECT_SOURCE_DIR}/cmake/windows_text.cmake
+            VERBATIM)
+        list(APPEND windows_texts windows/${text})
+        install(FILES ${PROJECT_BINARY_DIR}/windows/${text} DESTINATION .)
+        datacard_listed(Unspecified ${text} ${PROJECT_BINARY_DIR}/windows/${text})
+    endforeach()
+    add_custom_target(windows_texts ALL DEPENDS ${windows_texts})
+    add_dependencies(datacard windows_texts)
     file(GENERATE OUTPUT ${DATACARD_INSTALLED_LIST} CONTENT "${installed}")
     return()
 endif()

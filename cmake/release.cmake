@@ -2,20 +2,47 @@
 # Makes every package of a release, each by its workflow preset in
 # build/PRESET/; the list of those presets is this one:
 #   cmake -P cmake/release.cmake
-# In a git checkout, SOURCE_DATE_EPOCH defaults to the commit's time, so that
-# whoever builds the commit gets the same bytes.
+# Every package carries the commit's time in SOURCE_DATE_EPOCH, so that
+# whoever builds the commit gets the same bytes: in a git checkout from git,
+# and in the source archive from cmake/commit_time.txt, where git archive
+# writes it (export-subst in .gitattributes). A variable set by the caller
+# wins.
 set(presets package package-linux-x86_64 package-linux-aarch64 package-windows)
 
 cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH source)
-if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "" AND EXISTS "${source}/.git")
+if(EXISTS "${source}/.git")
+    # The source archive is made from the commit, and the other packages from
+    # the tree: they match only while the tree's tracked files are the
+    # commit's. Files git does not track go in no package.
+    execute_process(
+        COMMAND git status --porcelain --untracked-files=no
+        WORKING_DIRECTORY "${source}"
+        OUTPUT_VARIABLE changed
+        OUTPUT_STRIP_TRAILING_WHITESPACE
+        COMMAND_ERROR_IS_FATAL ANY)
+    if(NOT changed STREQUAL "")
+        string(REPLACE "\n" "\n  " changed "  ${changed}")
+        message(FATAL_ERROR "the tracked files differ from the commit, so the packages would not "
+                            "match the source archive; commit or stash them first:\n${changed}")
+    endif()
     execute_process(
         COMMAND git log -1 --format=%ct
         WORKING_DIRECTORY "${source}"
         OUTPUT_VARIABLE epoch
         OUTPUT_STRIP_TRAILING_WHITESPACE
         COMMAND_ERROR_IS_FATAL ANY)
+else()
+    file(READ "${source}/cmake/commit_time.txt" epoch)
+    string(STRIP "${epoch}" epoch)
+endif()
+if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
+    if(NOT epoch MATCHES "^[0-9]+$")
+        message(FATAL_ERROR "neither a git checkout nor a source archive made by git archive, so "
+                            "the commit's time is unknown: set SOURCE_DATE_EPOCH to it")
+    endif()
     set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
 endif()
+message(STATUS "release: SOURCE_DATE_EPOCH=$ENV{SOURCE_DATE_EPOCH}")
 # Each configured afresh, so that nothing cached by an earlier build (another
 # toolchain, say) finds its way into a release.
 foreach(preset IN LISTS presets)

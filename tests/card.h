@@ -16,7 +16,9 @@ namespace datacard_test {
 // of each inline function below could, with link-time optimisation, read
 // another file's copy before that file has constructed it. Each file has them
 // constructed before anything it defines after including this header.
-// The first banner opens the card too.
+// The card's words and spelling ("eveone", "High", the "Program By" banner
+// with no name) stand as written, on purpose: they are the program's output,
+// not typos to correct. The first banner opens the card too.
 inline const std::string first_banner = "---------Program By---------\n";
 inline const std::string banners = first_banner + "---------Welcome eveone.--------\n";
 inline const std::string number_prompt = "Input No. : ";

@@ -95,6 +95,28 @@ for arch in x86_64 aarch64; do
     grep -q "Machine:.*$machine" <<<"$headers" || fail "$program is not built for $arch"
 done
 
+# The README's commands that put the archive into a prefix and take it out
+# again, run as written but for the prefix, the archive's path and sudo, in a
+# prefix that holds an empty share/man, as /usr/local does: the uninstall
+# leaves it as it was, that folder included.
+step "the README's install and uninstall of the x86_64 archive"
+readme_commands() {
+    awk -v RS='```' -v want="$1" 'NR % 2 == 0 && index($0, want) { sub(/^sh\n/, ""); print }' README.md |
+        sed -e "s|/usr/local|$check/prefix|g" -e "s|datacard-VERSION-linux-x86_64.tar.gz|$PWD/$x86_64|g" \
+            -e 's/sudo //g'
+}
+install=$(readme_commands 'tar -xzf datacard-VERSION-linux-x86_64.tar.gz')
+uninstall=$(readme_commands 'rmdir')
+[[ -n $install && -n $uninstall ]] || fail "no install or uninstall commands for the archive in README.md"
+mkdir -p "$check/prefix/share/man"
+before=$(cd "$check/prefix" && find . | LC_ALL=C sort)
+bash -euo pipefail -c "$install"
+diff -u <(listed build/package-linux-x86_64 debian ./) \
+        <(cd "$check/prefix" && find . -type f ! -path ./share/doc/datacard/folders | LC_ALL=C sort)
+bash -euo pipefail -c "$uninstall"
+diff -u <(echo "$before") <(cd "$check/prefix" && find . | LC_ALL=C sort) ||
+    fail "the README's uninstall did not leave the prefix as it was"
+
 # Nothing in the root but the program: no C library, no loader, no /dev.
 step "the x86_64 archive's program in an empty root"
 mkdir -p "$check/root"
@@ -110,12 +132,22 @@ DATACARD_TEST_PROGRAM=$check/x86_64/bin/datacard suite
 step "the aarch64 archive's program through the whole suite, under qemu-aarch64"
 DATACARD_TEST_PROGRAM=$check/aarch64/bin/datacard DATACARD_TEST_LAUNCHER=qemu-aarch64 suite
 
-step "the Windows zip's files and version resource"
+step "the Windows zip's files, text files and version resource"
 diff -u <(listed build/package-windows debian "datacard-$version-windows-x86_64/") \
         <(unzip -Z1 "$zip" | LC_ALL=C sort)
 unzip -q "$zip" -d "$check/zip"
-exe=$check/zip/datacard-$version-windows-x86_64/datacard.exe
-cmp "$check/zip/datacard-$version-windows-x86_64/LICENSE" LICENSE
+top=$check/zip/datacard-$version-windows-x86_64
+# Its text files are for Windows: CR LF line ends, and no word of a man
+# command, which Windows lacks.
+for text in LICENSE NEWS.md datacard.txt; do
+    [[ -s $top/$text ]] || fail "the zip holds no $text"
+    ! grep -qv $'\r$' "$top/$text" || fail "$text in the zip has a line that does not end in CR LF"
+    ! grep -qw man "$top/$text" || fail "$text in the zip tells a Windows user to run man"
+done
+for text in LICENSE NEWS.md; do
+    cmp <(sed 's/$/\r/' "$text") "$top/$text"
+done
+exe=$top/datacard.exe
 strings -el "$exe" | grep -qx "$version" || fail "no version $version in the resource of $exe"
 
 step "the Windows zip's program through the whole suite, under Wine"

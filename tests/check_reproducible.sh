@@ -3,36 +3,44 @@
 # Builds the release of the commit checked out here twice, by two builders as
 # unlike as one machine allows, and compares every file byte for byte:
 #   - root, umask 022, TZ=UTC, LC_ALL=C.UTF-8, in one fresh clone;
-#   - another user (made if missing), umask 077, TZ=Asia/Tokyo, LC_ALL=POSIX,
+#   - a user id that no account has, umask 077, TZ=Asia/Tokyo, LC_ALL=POSIX,
 #     in a clone of its own, under a longer path;
-# both with SOURCE_DATE_EPOCH at the commit's time. Then the source archive,
-# unpacked in a third folder, passes the README's test command and builds
-# the same programs and packages again.
+# both with the commit's time that cmake/release.cmake takes from git. Then
+# the source archive, unpacked in a third folder, passes the README's test
+# command and, with SOURCE_DATE_EPOCH unset as a packager would have it,
+# builds the same programs and packages again from the time the archive
+# carries.
 #   sudo bash tests/check_reproducible.sh
 # The other user must reach the folders it builds in, which a checkout in a
 # folder of mode 0700 (a home folder, say) would not let it: so all three
 # builds are made in DATACARD_REPRODUCIBLE_DIR, by default
 # datacard-reproducible in the system's temporary folder, and the script says
-# where. It needs root, git, and what the release needs.
+# where. It needs root, git, setpriv (util-linux), and what the release needs.
+# It adds no account: the other user is a bare number, which the files it
+# made in that folder keep as their owner.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 fail() { echo "check_reproducible: $*" >&2; exit 1; }
 step() { printf '\n=== %s\n' "$1"; }
 ((EUID == 0)) || fail "run as root: the second build is made as another user"
-user=datacard-builder
-id "$user" >/dev/null 2>&1 || useradd --create-home --user-group "$user"
+# Each build takes the commit's time from its source, as a user's would.
+unset SOURCE_DATE_EPOCH
+# The first user id from 20000 up that names no account and no group.
+user=20000
+while getent passwd "$user" >/dev/null || getent group "$user" >/dev/null; do
+    ((++user))
+done
+as_user() { setpriv --reuid="$user" --regid="$user" --clear-groups -- "$@"; }
 
 commit=$(git rev-parse HEAD)
-SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
-export SOURCE_DATE_EPOCH
 work=${DATACARD_REPRODUCIBLE_DIR:-${TMPDIR:-/tmp}/datacard-reproducible}
 echo "building in $work"
 rm -rf "$work"
 mkdir -p "$work"
 chmod 755 "$work"
-runuser -u "$user" -- test -x "$work" ||
-    fail "$user cannot reach $work: set DATACARD_REPRODUCIBLE_DIR to a folder it can"
+as_user test -x "$work" ||
+    fail "user $user cannot reach $work: set DATACARD_REPRODUCIBLE_DIR to a folder it can"
 # Both clones are made from this one; git clones only from a repository
 # that the user cloning owns, so it is handed over after the first clone.
 git clone -q --bare . "$work/origin.git"
@@ -67,11 +75,10 @@ git clone -q "$work/origin.git" "$first"
 git -C "$first" checkout -q "$commit"
 (cd "$first" && umask 022 && TZ=UTC LC_ALL=C.UTF-8 $release)
 
-step "$user, umask 077, Asia/Tokyo, POSIX, in $second"
-mkdir -p "$work/second"
-chown -R "$user:" "$work/second" "$work/origin.git"
-runuser -u "$user" -- env HOME="/home/$user" PATH="$PATH" TZ=Asia/Tokyo LC_ALL=POSIX \
-    SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH" bash -c "umask 077 && set -e
+step "user $user, umask 077, Asia/Tokyo, POSIX, in $second"
+mkdir -p "$work/second" "$work/home"
+chown -R "$user:$user" "$work/second" "$work/home" "$work/origin.git"
+as_user env HOME="$work/home" TZ=Asia/Tokyo LC_ALL=POSIX bash -c "umask 077 && set -e
     git clone -q '$work/origin.git' '$second'
     cd '$second'
     git checkout -q '$commit'
@@ -81,8 +88,9 @@ step "the two builders' files: every package and the programs in them"
 compare "$first" "$second"
 
 # The source archive on its own, in another folder: the README's test command
-# passes there, and it builds the same programs and packages. Being no git
-# checkout, it makes no source archive of its own.
+# passes there, and it builds the same programs and packages, with the
+# commit's time that the archive carries. Being no git checkout, it makes no
+# source archive of its own.
 step "the source archive, unpacked elsewhere"
 mkdir -p "$work/unpacked"
 source_archive=$(cd "$first" && echo build/package/datacard-[0-9]*.tar.gz)

@@ -273,7 +273,7 @@ TEST_P(EachShard, GiveTheModelsCardAndSuccess)
     const auto seed = from_environment("DATACARD_SEED").value_or(default_seed);
     const auto inputs = from_environment("DATACARD_RANDOM_INPUTS").value_or(default_inputs);
     const auto only = from_environment("DATACARD_RANDOM_INDEX");
-    std::cout << "seed " << seed << ", inputs " << shard << ", " << shard + shards
+    std::cout << "seed " << seed << ", dealt inputs #" << shard << ", #" << shard + shards
               << ", ... below " << inputs << (only ? ", only #" + std::to_string(*only) : "")
               << "\n";
     RecordProperty("seed", std::to_string(seed));
@@ -296,10 +296,16 @@ TEST_P(EachShard, GiveTheModelsCardAndSuccess)
         }
     }
 
+    // Past a few faults the rest mostly repeat them, at a start of the
+    // program each; the report says where the shard stopped.
+    constexpr int most_faults = 5;
     int faults = 0;
-    for (auto i = shard; i < inputs && faults < 5; i += shards) {
+    unsigned long long checked = 0;
+    auto i = shard;
+    for (; i < inputs && faults < most_faults; i += shards) {
         if (only && *only != i)
             continue;
+        ++checked;
         const std::string input = Pieces(seed, i).input();
         const auto r = datacard_test::run_datacard(input);
 
@@ -322,6 +328,12 @@ TEST_P(EachShard, GiveTheModelsCardAndSuccess)
                           << "\n  replay: " << replay_command(seed, i, inputs);
         }
     }
+    const auto dealt = only ? 1 : inputs > shard ? (inputs - shard - 1) / shards + 1 : 0;
+    std::cout << "checked " << checked << " of the " << dealt << " inputs dealt";
+    if (i < inputs)
+        std::cout << ", then stopped early after " << most_faults << " failures: #" << i
+                  << " and the later ones were not checked";
+    std::cout << "\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(RandomInputs, EachShard, testing::Range(0ULL, shards),

@@ -12,8 +12,13 @@ fi
 program=$(realpath "$1")
 shift
 
-wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver64
+# Wine maps the shared user data at a fixed address as it starts; with the
+# address space laid out at random, something else now and then lies there
+# already ("failed to map the shared user data: c0000018" with WINEDEBUG=err)
+# and the start fails with status 1 before the program runs. Without
+# randomisation the layout is the same at every start.
+wine=(setarch "$(uname -m)" -R /usr/lib/wine/wine64)
 
 export WINEDEBUG=-all WINEPREFIX="$PWD/build/wine"
 mkdir -p "$WINEPREFIX"
@@ -25,10 +30,10 @@ mkdir -p "$WINEPREFIX"
 # Status 2: a server for this prefix is running already, and serves as well.
 "$wineserver" -p || [[ $? -eq 2 ]]
 trap '"$wineserver" -k || true' EXIT
-"$wine" "$program" </dev/null >/dev/null 2>&1
+"${wine[@]}" "$program" </dev/null >/dev/null 2>&1
 
 # Each start of a Windows program costs Wine a fraction of a second, so fewer
 # random inputs run than the suite's own count, unless the caller sets it.
-DATACARD_TEST_PROGRAM=$program DATACARD_TEST_LAUNCHER=$wine DATACARD_TEST_LINE_END=CRLF \
+DATACARD_TEST_PROGRAM=$program DATACARD_TEST_LAUNCHER="${wine[*]}" DATACARD_TEST_LINE_END=CRLF \
     DATACARD_RANDOM_INPUTS=${DATACARD_RANDOM_INPUTS:-500} \
     ctest --test-dir build/dev --output-on-failure --no-tests=error "$@"
