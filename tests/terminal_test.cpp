@@ -299,8 +299,8 @@ TEST_P(FailedRead, IsReportedAndNoReadFollowsIt)
 {
     const FailedReadRow& row = GetParam();
     if (const char* why = datacard_test::skipped_on_windows(
-            "a Windows program's console reads the terminal in a process of its own, whose reads "
-            "are not the program's"))
+            "a Windows program reads the terminal through Wine's console, where a read that strace "
+            "fails is not the program's own (seen: the program waited, with no card)"))
         GTEST_SKIP() << why;
     if (!datacard_test::strace_installed())
         GTEST_SKIP() << "strace is not installed";
