@@ -21,11 +21,13 @@ one() {
     (($# == 1)) && [[ -f $1 ]] || fail "expected one $what, found: $*"
     echo "$1"
 }
+# Each package lies in the build folder of the preset that made it, which
+# cmake/release.cmake names.
 shopt -s nullglob
-deb=$(one ".deb" build/package/*.deb)
-x86_64=$(one "x86_64 archive" build/package-linux-x86_64/datacard-*-linux-x86_64.tar.gz)
-aarch64=$(one "aarch64 archive" build/package-linux-aarch64/datacard-*-linux-aarch64.tar.gz)
-zip=$(one "Windows zip" build/package-windows/datacard-*-windows-x86_64.zip)
+deb=$(one ".deb" build/*/datacard_*.deb)
+x86_64=$(one "x86_64 archive" build/*/datacard-*-linux-x86_64.tar.gz)
+aarch64=$(one "aarch64 archive" build/*/datacard-*-linux-aarch64.tar.gz)
+zip=$(one "Windows zip" build/*/datacard-*-windows-x86_64.zip)
 version=$(dpkg-deb -f "$deb" Version)
 [[ -x build/dev/datacard ]] || fail "build/dev holds no suite: cmake --preset dev && cmake --build --preset dev"
 check=$PWD/build/check
@@ -35,11 +37,11 @@ mkdir -p "$check"
 # The suite of the dev build against another program; the tests that check
 # the build folder itself are left out.
 suite() { ctest --test-dir build/dev -LE build --output-on-failure --no-tests=error "$@"; }
-# The files that the build in $1 lists as installed, but for those of
-# component $2, sorted, each with the given prefix.
+# The files that the build which made package $1 lists as installed, but for
+# those of component $2, sorted, each with the given prefix.
 listed() {
-    awk -F'|' -v skip="$2" -v prefix="$3" '$1 != skip { print prefix $2 }' "$1/installed_files.txt" |
-        LC_ALL=C sort
+    awk -F'|' -v skip="$2" -v prefix="$3" '$1 != skip { print prefix $2 }' \
+        "$(dirname "$1")/installed_files.txt" | LC_ALL=C sort
 }
 
 # lintian reports a program less hardened than Debian would build it only as
@@ -52,7 +54,7 @@ echo "$report"
 step "the Debian package's files and fields"
 # dpkg-deb lists every folder too; the .deb carries Debian's copyright file
 # in place of the license component.
-diff -u <(listed build/package license ./usr/ | awk -F/ '{ folder = $1 "/"
+diff -u <(listed "$deb" license ./usr/ | awk -F/ '{ folder = $1 "/"
               for (i = 2; i < NF; i++) { folder = folder $i "/"; if (!seen[folder]++) print folder }
               print }' | LC_ALL=C sort) \
         <(dpkg-deb -c "$deb" | awk '{print $6}' | LC_ALL=C sort)
@@ -68,7 +70,7 @@ step "the Linux archives' files and programs"
 for arch in x86_64 aarch64; do
     archive=${!arch}
     top=datacard-$version-linux-$arch
-    diff -u <(listed "build/package-linux-$arch" debian "$top/") <(tar -tzf "$archive" | LC_ALL=C sort)
+    diff -u <(listed "$archive" debian "$top/") <(tar -tzf "$archive" | LC_ALL=C sort)
     # Unpacked by root into a prefix, the files belong to root.
     owners=$(tar --numeric-owner -tvzf "$archive" | awk '$2 != "0/0"')
     [[ -z $owners ]] || fail "entries of $archive not owned by 0/0:"$'\n'"$owners"
@@ -111,7 +113,7 @@ uninstall=$(readme_commands 'rmdir')
 mkdir -p "$check/prefix/share/man"
 before=$(cd "$check/prefix" && find . | LC_ALL=C sort)
 bash -euo pipefail -c "$install"
-diff -u <(listed build/package-linux-x86_64 debian ./) \
+diff -u <(listed "$x86_64" debian ./) \
         <(cd "$check/prefix" && find . -type f ! -path ./share/doc/datacard/folders | LC_ALL=C sort)
 bash -euo pipefail -c "$uninstall"
 diff -u <(echo "$before") <(cd "$check/prefix" && find . | LC_ALL=C sort) ||
@@ -133,7 +135,7 @@ step "the aarch64 archive's program through the whole suite, under qemu-aarch64"
 DATACARD_TEST_PROGRAM=$check/aarch64/bin/datacard DATACARD_TEST_LAUNCHER=qemu-aarch64 suite
 
 step "the Windows zip's files, text files and version resource"
-diff -u <(listed build/package-windows debian "datacard-$version-windows-x86_64/") \
+diff -u <(listed "$zip" debian "datacard-$version-windows-x86_64/") \
         <(unzip -Z1 "$zip" | LC_ALL=C sort)
 unzip -q "$zip" -d "$check/zip"
 top=$check/zip/datacard-$version-windows-x86_64
