@@ -209,7 +209,7 @@ int main()
     // One word, read by hand as well, since the C libraries' "%s" differ: one
     // reads on after a failed read, another reads a byte past a full word.
     // A full word ends the read, so a name that fills the buffer needs no
-    // byte after it; what does not fit is left unread.
+    // byte after it; what does not fit is left for what follows.
     while (is_space(c)) {
         c = next();
     }
