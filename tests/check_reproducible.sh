@@ -73,6 +73,14 @@ second=$work/second/a/folder/further/down
 step "root, umask 022, UTC, C.UTF-8, in $first"
 git clone -q "$work/origin.git" "$first"
 git -C "$first" checkout -q "$commit"
+# A tracked file that differs from the commit would go into every package but
+# the source archive: the release refuses, and names it.
+echo changed >>"$first/NEWS.md"
+if (cd "$first" && $release) >"$work/refused.log" 2>&1; then
+    fail "a release went ahead with NEWS.md changed"
+fi
+grep -q 'M NEWS.md' "$work/refused.log" || fail "the refused release did not name NEWS.md"
+git -C "$first" checkout -q NEWS.md
 (cd "$first" && umask 022 && TZ=UTC LC_ALL=C.UTF-8 $release)
 
 step "user $user, umask 077, Asia/Tokyo, POSIX, in $second"
