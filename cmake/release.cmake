@@ -1,6 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Makes every package of a release, each by its workflow preset in
-# build/PRESET/; the list of those presets is this one:
+# build/PRESET/; the list of those presets is this one, which
+#   cmake -DLIST=ON -P cmake/release.cmake
+# prints, a line each, for scripts that look at a release. It runs as
 #   cmake -P cmake/release.cmake
 # Every package carries the commit's time in SOURCE_DATE_EPOCH, so that
 # whoever builds the commit gets the same bytes: in a git checkout from git,
@@ -8,6 +10,12 @@
 # writes it (export-subst in .gitattributes). A variable set by the caller
 # wins.
 set(presets package package-linux-x86_64 package-linux-aarch64 package-windows)
+if(LIST)
+    foreach(preset IN LISTS presets)
+        execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${preset}")
+    endforeach()
+    return()
+endif()
 
 cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH source)
 if(EXISTS "${source}/.git")

@@ -46,9 +46,11 @@ as_user test -x "$work" ||
 git clone -q --bare . "$work/origin.git"
 
 release='cmake -P cmake/release.cmake'
-# Every file of the release in a tree: the packages and the programs in them.
+mapfile -t presets < <(cmake -DLIST=ON -P cmake/release.cmake)
+# Every file of the release in a tree: the packages and the programs in them,
+# in the folders of the release's presets.
 release_files() {
-    (cd "$1" && find build -mindepth 2 -maxdepth 2 -path 'build/package*' -type f \
+    (cd "$1" && find "${presets[@]/#/build/}" -maxdepth 1 -type f \
         \( -name '*.deb' -o -name 'datacard-*.tar.gz' -o -name '*.zip' \
            -o -name datacard -o -name datacard.exe \) | LC_ALL=C sort)
 }
@@ -101,7 +103,7 @@ compare "$first" "$second"
 # source archive of its own.
 step "the source archive, unpacked elsewhere"
 mkdir -p "$work/unpacked"
-source_archive=$(cd "$first" && echo build/package/datacard-[0-9]*.tar.gz)
+source_archive=$(cd "$first" && release_files . | grep -E '/datacard-[0-9.]+\.tar\.gz$')
 tar -xzf "$first/$source_archive" -C "$work/unpacked"
 unpacked=("$work"/unpacked/datacard-*)
 (cd "${unpacked[0]}" && cmake --workflow --preset default && $release)
