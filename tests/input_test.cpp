@@ -119,10 +119,7 @@ TEST_P(EachReadFails, NoReadFollowsTheFailedOne)
     EXPECT_EQ(r.out, piped_card(row.number, row.name));
     EXPECT_TRUE(reports_errors(r.err, {{"read", read_failure_reason(Input::Pipe)}}));
     EXPECT_EQ(r.exit_status, 1);
-    const auto reads = trace.reads();
-    EXPECT_TRUE(reads.failed) << "no read of the input was failed";
-    EXPECT_EQ(reads.before, row.failing_read - 1) << "another read of the input was failed";
-    EXPECT_EQ(reads.after, "") << "reads of the input after the failed one";
+    EXPECT_TRUE(trace.failed_the_read_and_no_read_followed());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -650,9 +650,13 @@ std::string FailedReadTrace::command(const std::string& input) const
            std::to_string(failing_read_) + R"sh( -- "$@")sh";
 }
 
-FailedReadTrace::Reads FailedReadTrace::reads() const
+testing::AssertionResult FailedReadTrace::failed_the_read_and_no_read_followed() const
 {
-    Reads reads;
+    struct {
+        int before = 0;
+        bool failed = false;
+        std::string after;
+    } reads;
     std::ifstream log(log_path_);
     for (std::string line; std::getline(log, line);) {
         // With -f each line starts with the process or thread that made the call.
@@ -667,7 +671,14 @@ FailedReadTrace::Reads FailedReadTrace::reads() const
         else
             ++reads.before;
     }
-    return reads;
+    if (!reads.failed)
+        return testing::AssertionFailure() << "no read of the input was failed";
+    if (reads.before != failing_read_ - 1)
+        return testing::AssertionFailure()
+               << "read " << reads.before + 1 << " was failed, not read " << failing_read_;
+    if (!reads.after.empty())
+        return testing::AssertionFailure() << "reads after the failed one:\n" << reads.after;
+    return testing::AssertionSuccess();
 }
 
 Terminal::Terminal(const std::string& shell_command)

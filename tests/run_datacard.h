@@ -137,12 +137,9 @@ public:
     // word that names the input as /proc names an open file ("$(tty)", say).
     std::string command(const std::string& input) const;
 
-    struct Reads {
-        int before = 0;      // reads of the input before the failed one
-        bool failed = false;  // whether a read of the input was failed
-        std::string after;   // strace's lines for any read after it
-    };
-    Reads reads() const;
+    // Whether, as strace's log shows, the read meant to fail was the one
+    // failed, and no read of the input followed it.
+    testing::AssertionResult failed_the_read_and_no_read_followed() const;
 
 private:
     int failing_read_;

@@ -323,11 +323,7 @@ TEST_P(FailedRead, IsReportedAndNoReadFollowsIt)
     EXPECT_TRUE(datacard_test::reports_errors(screen.substr(report, report_end - report) + "\n",
                                               {{"read", EIO}}));
     EXPECT_EQ(next_reader_got(screen), "[" + row.next_line + "]") << screen;
-
-    const auto reads = trace.reads();
-    EXPECT_TRUE(reads.failed) << "no read of the terminal was failed";
-    EXPECT_EQ(reads.before, row.failing_read - 1) << "another read of the terminal was failed";
-    EXPECT_EQ(reads.after, "") << "reads of the terminal after the failed one";
+    EXPECT_TRUE(trace.failed_the_read_and_no_read_followed());
 }
 
 INSTANTIATE_TEST_SUITE_P(
