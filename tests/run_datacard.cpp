@@ -223,6 +223,17 @@ void read_terminal_from_background(int terminal)
     _exit(127);
 }
 
+// A new empty temporary file, for another process to write, named for `what`.
+std::string temporary_path(const std::string& what)
+{
+    std::string path = "/tmp/datacard-" + what + "-XXXXXX";
+    const int fd = mkostemp(path.data(), O_CLOEXEC);
+    if (fd < 0)
+        fail("mkostemp");
+    close(fd);
+    return path;
+}
+
 // A temporary file, already unlinked, open for reading and writing.
 int temporary_file()
 {
@@ -628,14 +639,9 @@ bool strace_installed()
     return false;
 }
 
-FailedReadTrace::FailedReadTrace(int failing_read) : failing_read_(failing_read)
+FailedReadTrace::FailedReadTrace(int failing_read)
+    : failing_read_(failing_read), log_path_(temporary_path("reads"))
 {
-    char path[] = "/tmp/datacard-reads-XXXXXX";
-    const int fd = mkostemp(path, O_CLOEXEC);
-    if (fd < 0)
-        fail("mkostemp");
-    close(fd);
-    log_path_ = path;
 }
 
 FailedReadTrace::~FailedReadTrace() { unlink(log_path_.c_str()); }
@@ -688,12 +694,7 @@ Terminal::Terminal(const std::string& shell_command)
         // The shell starts the program as a child, so the program says who it
         // is on its way in, for the checks that must look at it and not at
         // the shell.
-        char path[] = "/tmp/datacard-pid-XXXXXX";
-        const int fd = mkostemp(path, O_CLOEXEC);
-        if (fd < 0)
-            fail("mkostemp");
-        close(fd);
-        pid_file_ = path;
+        pid_file_ = temporary_path("pid");
         words.insert(words.begin(), {"/bin/sh", "-c", R"sh(echo $$ >"$0" && exec "$@")sh", pid_file_});
         words.insert(words.begin(), {"/bin/sh", "-c", shell_command, "sh"});
     }
