@@ -6,13 +6,13 @@ and says for each goal whether it is met.
 
 Goals: start-up instructions at most 1.15 times an empty main's; the program
 of the Linux archive, static on musl, starting in at most a tenth of the
-instructions of the dynamic build; each large shape at most 1.5 times the time the C library's
-scanf(" ") takes to skip the same number of blanks; each shape's peak memory
-within 1 MiB of a two-line run.
+instructions of the dynamic build; each large shape at most 1.5 times the
+time the C library's scanf(" ") takes to skip the same number of blanks; each
+shape's peak memory within 1 MiB of a two-line run.
 
 It builds the bench preset and the program of the package-linux-x86_64 preset
-first, needs valgrind, and writes its inputs, about
-three times SIZE in all, to a temporary folder that it removes at the end.
+first, needs valgrind, and writes its inputs, about three times SIZE in all,
+to a temporary folder that it removes at the end.
 Exit status: 0 when every goal is met, 1 when one is not, 2 on a usage error.
 """
 import argparse

@@ -55,7 +55,7 @@ install(CODE "block()
     include([[${PROJECT_SOURCE_DIR}/cmake/install_folders.cmake]])
 endblock()" ALL_COMPONENTS)
 add_custom_target(uninstall
-    COMMAND ${CMAKE_COMMAND} -DMANIFEST=${PROJECT_BINARY_DIR}/install_manifest.txt
+    COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR}
             -DRECORD=${record} -P ${PROJECT_SOURCE_DIR}/cmake/uninstall.cmake
     VERBATIM)
 

@@ -10,7 +10,8 @@
 cmake_minimum_required(VERSION 3.25)
 # The installs here write their lists over those that the user's own install
 # left in the build folder, which uninstalling reads: they go back.
-set(kept_lists "${BUILD_DIR}/install_manifest.txt" "${BUILD_DIR}/install_folders.txt")
+set(kept_lists "${BUILD_DIR}/install_manifest.txt" "${BUILD_DIR}/install_manifest_Unspecified.txt"
+               "${BUILD_DIR}/install_folders.txt")
 function(save_lists)
     foreach(list IN LISTS kept_lists)
         if(EXISTS "${list}")
@@ -30,7 +31,7 @@ endfunction()
 # Sets `failure` to what went wrong, if anything.
 function(install_into prefix)
     execute_process(
-        COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}"
+        COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}" ${ARGN}
         RESULT_VARIABLE status
         OUTPUT_VARIABLE log
         ERROR_VARIABLE log)
@@ -102,12 +103,14 @@ endif()
 
 # Each case: a name; the folders under the case's root that exist before the
 # install; the prefix, under that root; how many installs come before the
-# uninstall; and a file put in between, as another program's.
+# uninstall; a file put in between, as another program's; and the one
+# component installed, if not all.
 set(cases
-    "an empty share/man, as /usr/local has, stays|share/man|.|1|"
-    "a prefix that the install made goes|.|opt/datacard|1|"
-    "a second install keeps the first's folders for the uninstall|share/man|.|2|"
-    "a folder that another program's file went into stays|.|.|1|bin/other")
+    "an empty share/man, as /usr/local has, stays|share/man|.|1||"
+    "a prefix that the install made goes|.|opt/datacard|1||"
+    "a second install keeps the first's folders for the uninstall|share/man|.|2||"
+    "a folder that another program's file went into stays|.|.|1|bin/other|"
+    "a packager's install of all but the license goes too|share/man|.|1||Unspecified")
 # The folders and files under `root`, sorted, into `variable`.
 function(tree root variable)
     file(GLOB_RECURSE entries RELATIVE "${root}" LIST_DIRECTORIES true "${root}/*")
@@ -123,6 +126,11 @@ foreach(case IN LISTS cases)
     list(GET fields 2 prefix)
     list(GET fields 3 installs)
     list(GET fields 4 other)
+    list(GET fields 5 component)
+    set(only "")
+    if(component)
+        set(only --component ${component})
+    endif()
     set(root "${PREFIX}-uninstall")
     file(REMOVE_RECURSE "${root}")
     # Nothing of the user's own install may be in the case's lists.
@@ -130,7 +138,7 @@ foreach(case IN LISTS cases)
     file(MAKE_DIRECTORY "${root}/${before}")
     set(prefix "${root}/${prefix}")
     foreach(i RANGE 1 ${installs})
-        install_into("${prefix}")
+        install_into("${prefix}" ${only})
     endforeach()
     if(other)
         file(TOUCH "${prefix}/${other}")
