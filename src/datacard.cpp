@@ -253,7 +253,6 @@ int main()
     // before the close, since a close may drop a failure of the flush it makes
     // (Windows' runtimes do), where fflush reports it.
     flush_output();
-    forget_errors();
     if (fclose(stdout) == EOF && write_error == 0) {
         write_error = reason();
     }

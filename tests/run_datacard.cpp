@@ -237,12 +237,24 @@ std::string temporary_path(const std::string& what)
 // A temporary file, already unlinked, open for reading and writing.
 int temporary_file()
 {
-    char path[] = "/tmp/datacard-file-XXXXXX";
-    const int fd = mkostemp(path, O_CLOEXEC);
+    const std::string path = temporary_path("file");
+    const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
-        fail("mkostemp");
-    unlink(path);
+        fail("open a temporary file");
+    unlink(path.c_str());
     return fd;
+}
+
+// Appends to `text` what the file holds from `offset` on, and closes it.
+void append_rest_and_close(int fd, off_t offset, std::string& text)
+{
+    char buf[4096];
+    ssize_t n;
+    while ((n = pread(fd, buf, sizeof buf, offset)) > 0) {
+        text.append(buf, static_cast<std::size_t>(n));
+        offset += n;
+    }
+    close(fd);
 }
 
 // Whether any thread of any process waits in a read of the pipe that `link`
@@ -493,20 +505,10 @@ Outcome run_datacard(const std::string& input, const Options& options)
     if (result.out.compare(0, filler, std::string(filler, '.')) != 0)
         throw std::runtime_error("the output pipe's filler did not come back first");
     result.out.erase(0, filler);
-    if (input_file >= 0) {
-        char buf[4096];
-        ssize_t n;
-        while ((n = read(input_file, buf, sizeof buf)) > 0)
-            result.unread.append(buf, static_cast<std::size_t>(n));
-        close(input_file);
-    }
-    if (file >= 0) {
-        char buf[4096];
-        ssize_t n;
-        while ((n = pread(file, buf, sizeof buf, static_cast<off_t>(result.out.size()))) > 0)
-            result.out.append(buf, static_cast<std::size_t>(n));
-        close(file);
-    }
+    if (input_file >= 0)
+        append_rest_and_close(input_file, lseek(input_file, 0, SEEK_CUR), result.unread);
+    if (file >= 0)
+        append_rest_and_close(file, static_cast<off_t>(result.out.size()), result.out);
     if (WIFEXITED(status))
         result.exit_status = WEXITSTATUS(status);
     else if (WIFSIGNALED(status))
