@@ -4,7 +4,7 @@
 that stress its two reads, beside the reference figures they are judged by,
 and says for each goal whether it is met.
 
-Goals: start-up instructions at most 1.15 times an empty main's; the program
+Goals: start-up instructions at most 1.16 times an empty main's; the program
 of the Linux archive, static on musl, starting in at most a tenth of the
 instructions of the dynamic build; each large shape at most 1.5 times the
 time the C library's scanf(" ") takes to skip the same number of blanks; each
@@ -34,7 +34,10 @@ STATIC_DATACARD = os.path.join(ROOT, "build", STATIC, "datacard")
 RUNS = 5
 CHUNK = 1 << 20
 
-STARTUP_GOAL = 1.15  # times an empty main's instructions
+# Times an empty main's instructions. Ignoring the file-size signal, so that
+# a limit is a write error, costs some hundreds of them through the
+# dynamic loader's first binding of the call.
+STARTUP_GOAL = 1.16
 STATIC_GOAL = 0.10   # times the dynamic build's start-up instructions
 TIME_GOAL = 1.50     # times the reference's time
 MEMORY_GOAL = 1.00   # MiB above a two-line run's peak

@@ -40,6 +40,11 @@ static void read_bytes_as_they_are(bool terminal)
 
 static int read_byte() { return getc(stdin); }
 
+// The console hands over a line at a time and ends it its own way.
+static bool only_line_feed_ends_a_line() { return false; }
+
+static void report_file_limit_as_write_error() {}
+
 // The runtimes take the reason for a write that stops short from the
 // system's last error, whatever call left it there.
 static void forget_errors()
@@ -64,7 +69,9 @@ static bool set_file_offset(file_offset offset)
     return _lseeki64(0, offset, SEEK_SET) == offset;
 }
 #else
+#include <signal.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 using file_offset = off_t;
@@ -76,6 +83,18 @@ static void read_bytes_as_they_are(bool /*terminal*/) {}
 // A long run of blanks or digits is read a byte at a time, and with one
 // thread the stream's lock buys nothing.
 static int read_byte() { return getc_unlocked(stdin); }
+
+// A canonical terminal ends its lines with a line feed alone; a carriage
+// return is then part of the line, and what follows it must not reach the
+// shell. Out of canonical mode Enter sends a carriage return.
+static bool only_line_feed_ends_a_line()
+{
+    struct termios mode {};
+    return tcgetattr(0, &mode) == 0 && (mode.c_lflag & ICANON) != 0;
+}
+
+// Rather than die of the signal, with a truncated card and no word of why.
+static void report_file_limit_as_write_error() { (void)signal(SIGXFSZ, SIG_IGN); }
 
 static void forget_errors() { errno = 0; }
 
@@ -121,6 +140,7 @@ int main()
     static char outbuf[BUFSIZ];
     // Cannot fail: the mode is a valid one and nothing has been written yet.
     (void)setvbuf(stdout, outbuf, _IOFBF, sizeof outbuf);
+    report_file_limit_as_write_error();
     int write_error = 0;  // the first write failure's reason
     // Each flush comes before the reads that follow it, so it leaves no error
     // behind for them either.
@@ -229,8 +249,9 @@ int main()
     if (terminal && length != 0) {
         // At a terminal the line that holds the name is the answer, through its
         // end however long it is, so that none of it reaches the next reader;
-        // a line typed after it is not touched. Raw mode ends a line with CR.
-        while (c != EOF && c != '\n' && c != '\r') {
+        // a line typed after it is not touched.
+        const bool cr_is_text = only_line_feed_ends_a_line();
+        while (c != EOF && c != '\n' && (c != '\r' || cr_is_text)) {
             c = next();
         }
     }

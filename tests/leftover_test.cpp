@@ -64,6 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
     Leftover, Leftover,
     testing::Values(
         Row{"from_a_pipe", R"sh(cat "$f" | { "$@" >/dev/null; cat; })sh", ""},
+        // Far more than the library reads ahead: what it had not read is left.
+        Row{"from_a_pipe_what_the_library_had_not_read",
+            R"sh({ echo '1 Ann Lee'; seq -f 'line%05g' 20000; } | { "$@" >/dev/null; tail -n 1; })sh",
+            "line20000\n"},
         Row{"from_a_pipe_read_unbuffered", R"sh(cat "$f" | { stdbuf -i0 "$@" >/dev/null; cat; })sh",
             "2 B\n", no_stdbuf, true},
         Row{"from_a_regular_file", R"sh({ "$@" >/dev/null; cat; } <"$f")sh", "\n2 B\n"},

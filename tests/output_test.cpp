@@ -29,6 +29,7 @@ struct Row {
     std::string input;
     std::size_t file_limit = 0;
     bool ignore_sigpipe = false;
+    bool ignore_sigxfsz = false;
 };
 
 std::ostream& operator<<(std::ostream& os, const Row& row) { return os << row.behaviour; }
@@ -42,6 +43,9 @@ TEST_P(WriteError, ReportedOnStandardErrorWithStatusOne)
     options.output = row.output;
     options.file_limit = row.file_limit;
     options.ignore_sigpipe = row.ignore_sigpipe;
+    // A Windows program knows no SIGXFSZ; under Wine the signal would end
+    // Wine's own process, as it ends a probe program's (CONTRIBUTING.md).
+    options.ignore_sigxfsz = row.ignore_sigxfsz || datacard_test::windows_program();
     const auto r = run_datacard(row.input, options);
     EXPECT_TRUE(datacard_test::reports_errors(
         r.err, {{"write", datacard_test::write_failure_reason(row.output)}}));
@@ -60,7 +64,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Row{"closed_standard_output", Output::Closed, "7\nAnn\n"},
                     Row{"closed_standard_output_when_the_input_holds_no_number", Output::Closed,
                         "abc"},
+                    // A file-size limit, which raises SIGXFSZ at the write past it
+                    // unless the program's parent ignores the signal for it.
                     Row{"file_full_from_the_start", Output::LimitedFile, "7\nAnn\n", 0},
+                    Row{"file_full_with_sigxfsz_already_ignored", Output::LimitedFile,
+                        "7\nAnn\n", 0, false, true},
                     // Each flush of the run is the one that fails in turn.
                     Row{"file_full_after_the_number_prompt", Output::LimitedFile, "7\nAnn\n",
                         number_prompt_end},

@@ -211,8 +211,7 @@ void read_terminal_from_background(int terminal)
         close(1);
         break;
     case Output::LimitedFile: {
-        // Ignored, the signal leaves the program a failing write to report.
-        signal(SIGXFSZ, SIG_IGN);
+        signal(SIGXFSZ, options.ignore_sigxfsz ? SIG_IGN : SIG_DFL);
         const rlimit limit{options.file_limit, options.file_limit};
         if (dup2(file, 1) < 0 || setrlimit(RLIMIT_FSIZE, &limit) != 0)
             _exit(126);

@@ -19,8 +19,9 @@ enum class Output {
     Pipe,     // standard output is a pipe that the test reads
     DevFull,  // standard output is /dev/full: every write fails
     Closed,   // the program starts with descriptor 1 closed
-    // A regular file that may grow to `file_limit` bytes only: a write past
-    // that fails with EFBIG, the way a disk that fills up mid-run would.
+    // A regular file that may grow to `file_limit` bytes only, under a
+    // file-size limit: a write past that raises SIGXFSZ, or fails with EFBIG
+    // where the signal is ignored, the way a disk that fills up mid-run would.
     LimitedFile,
     // A pipe whose reader has gone before the program starts: a write raises
     // SIGPIPE, or fails with EPIPE where the signal is ignored.
@@ -59,6 +60,7 @@ struct Options {
     Output output = Output::Pipe;
     std::size_t file_limit = 0;  // for Output::LimitedFile
     bool ignore_sigpipe = false;  // as the program's parent may have it
+    bool ignore_sigxfsz = false;  // the same
     // Leave the write end of standard input open until the program has exited,
     // so that a program that wants more input than it was given hangs instead
     // of seeing end of input.

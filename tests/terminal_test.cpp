@@ -121,7 +121,14 @@ struct NextReaderRow {
     std::string next_line;   // what the next reader must get
     // The next line was typed ahead, which a Windows program's console keeps.
     bool typed_ahead = false;
+    // Why the row's mode cannot be set at a Windows program's console, if it cannot.
+    const char* not_on_windows = nullptr;
+    std::string number_line = "7\r";  // typed at the number prompt
 };
+
+// Wine's console sets the terminal's mode itself (CONTRIBUTING.md).
+const char* const console_sets_the_mode =
+    "a Windows console sets the terminal's mode itself, so stty's settings never reach it";
 
 // Wine's console at a Unix terminal takes the keys typed into an input buffer
 // of its own, which ends with the program (CONTRIBUTING.md): a line typed
@@ -136,6 +143,8 @@ class NextReader : public testing::TestWithParam<NextReaderRow> {};
 TEST_P(NextReader, GetsOnlyWhatFollowsTheAnswerLine)
 {
     const NextReaderRow& row = GetParam();
+    if (const char* why = datacard_test::skipped_on_windows(row.not_on_windows))
+        GTEST_SKIP() << why;
     const bool lost = row.typed_ahead && windows_program();
     const std::string after_card = lost ? typed_after_the_card + "\n" : row.after_card;
     const std::string next_line = lost ? typed_after_the_card : row.next_line;
@@ -143,7 +152,7 @@ TEST_P(NextReader, GetsOnlyWhatFollowsTheAnswerLine)
     Terminal t(then_next_reader("stty " + row.mode + R"sh(; "$@")sh"));
     ASSERT_TRUE(t.shows_at_end(number_prompt)) << t.screen();
     ASSERT_TRUE(t.waits_for_input()) << t.screen();
-    t.type("7\r");
+    t.type(row.number_line);
     ASSERT_TRUE(t.shows_at_end(name_prompt)) << t.screen();
     ASSERT_TRUE(t.waits_for_input()) << t.screen();
     t.type(row.name_line);
@@ -184,7 +193,22 @@ INSTANTIATE_TEST_SUITE_P(
         // The line typed ahead ends in CR, as raw mode takes Enter; the next
         // reader gets it as it was typed, then the Enter it waits for.
         NextReaderRow{"raw_a_line_typed_ahead_reaches_the_next_reader", "raw",
-                      "Ann leak\rahead\r", "\n", "ahead\r", true}),
+                      "Ann leak\rahead\r", "\n", "ahead\r", true},
+        // A pasted CR LF: the CR ends the answer line, and the LF is the next
+        // reader's, since no byte can be looked at without taking it.
+        NextReaderRow{"raw_the_lf_of_a_pasted_cr_lf_reaches_the_next_reader", "raw",
+                      "Ann leak\r\n", "", "", true},
+        // Without icrnl a canonical line ends at Ctrl-J alone, and Enter's CR
+        // is a byte of it like any other: the whole line is the answer.
+        NextReaderRow{"canonical_a_cr_inside_the_answer_line_goes_with_the_program", "-icrnl",
+                      "Ann\rleak\n", "after\n", "after", false, console_sets_the_mode, "7\n"},
+        NextReaderRow{"canonical_a_line_typed_ahead_after_a_cr_inside_the_answer_line_reaches_"
+                      "the_next_reader",
+                      "-icrnl", "Ann\rleak\nahead\n", "", "ahead", true, console_sets_the_mode,
+                      "7\n"},
+        // Out of canonical mode a CR ends the line, icrnl or not.
+        NextReaderRow{"non_canonical_without_icrnl_a_line_typed_ahead_reaches_the_next_reader",
+                      "-icanon -icrnl", "Ann leak\rahead\r", "\n", "ahead\r", true}),
     datacard_test::ByBehaviour());
 
 // Out of canonical mode with a read timeout (stty min 0 time N), a read that
