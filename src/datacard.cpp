@@ -41,7 +41,7 @@ static void read_bytes_as_they_are(bool terminal)
 static int read_byte() { return getc(stdin); }
 
 // The console hands over a line at a time and ends it its own way.
-static bool only_line_feed_ends_a_line() { return false; }
+static int other_line_end() { return '\r'; }
 
 static void report_file_limit_as_write_error() {}
 
@@ -84,13 +84,15 @@ static void read_bytes_as_they_are(bool /*terminal*/) {}
 // thread the stream's lock buys nothing.
 static int read_byte() { return getc_unlocked(stdin); }
 
-// A canonical terminal ends its lines with a line feed alone; a carriage
+// Out of canonical mode Enter sends a carriage return, which ends the line.
+// A canonical terminal ends its lines with a line feed alone: a carriage
 // return is then part of the line, and what follows it must not reach the
-// shell. Out of canonical mode Enter sends a carriage return.
-static bool only_line_feed_ends_a_line()
+// shell.
+static int other_line_end()
 {
     struct termios mode {};
-    return tcgetattr(0, &mode) == 0 && (mode.c_lflag & ICANON) != 0;
+    const bool canonical = tcgetattr(0, &mode) == 0 && (mode.c_lflag & ICANON) != 0;
+    return canonical ? '\n' : '\r';
 }
 
 // Rather than die of the signal, with a truncated card and no word of why.
@@ -250,8 +252,8 @@ int main()
         // At a terminal the line that holds the name is the answer, through its
         // end however long it is, so that none of it reaches the next reader;
         // a line typed after it is not touched.
-        const bool cr_is_text = only_line_feed_ends_a_line();
-        while (c != EOF && c != '\n' && (c != '\r' || cr_is_text)) {
+        const int line_end = other_line_end();
+        while (c != EOF && c != '\n' && c != line_end) {
             c = next();
         }
     }
