@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Checks the release that cmake/release.cmake leaves in build/: what each
-# package holds, against the list of installed files that its build wrote,
-# and its program through the dev build's suite. Run it after building the
-# dev preset and the release:
+# Checks the release that cmake/release.cmake leaves in build/: the release
+# folder's copies and sums; what each package holds, against the list of
+# installed files that its build wrote; and its program through the dev
+# build's suite. Run it after building the dev preset and the release:
 #   cmake --preset dev && cmake --build --preset dev
 #   cmake -P cmake/release.cmake
 #   bash tests/check_packages.sh
@@ -22,12 +22,16 @@ one() {
     echo "$1"
 }
 # Each package lies in the build folder of the preset that made it, which
-# cmake/release.cmake names.
+# cmake/release.cmake names, and a copy in the release folder, checked below.
+release=build/release
 shopt -s nullglob
+GLOBIGNORE=$release/*
+packages=(build/*/datacard_*.deb build/*/datacard-*.tar.gz build/*/datacard-*.zip)
 deb=$(one ".deb" build/*/datacard_*.deb)
 x86_64=$(one "x86_64 archive" build/*/datacard-*-linux-x86_64.tar.gz)
 aarch64=$(one "aarch64 archive" build/*/datacard-*-linux-aarch64.tar.gz)
 zip=$(one "Windows zip" build/*/datacard-*-windows-x86_64.zip)
+unset GLOBIGNORE
 version=$(dpkg-deb -f "$deb" Version)
 [[ -x build/dev/datacard ]] || fail "build/dev holds no suite: cmake --preset dev && cmake --build --preset dev"
 check=$PWD/build/check
@@ -43,6 +47,17 @@ listed() {
     awk -F'|' -v skip="$2" -v prefix="$3" '$1 != skip { print prefix $2 }' \
         "$(dirname "$1")/installed_files.txt" | LC_ALL=C sort
 }
+
+# The release folder holds a copy of each package and their sums, which
+# verify.
+step "the release folder's packages and SHA256SUMS"
+in_release=$(cd "$release" && LC_ALL=C ls | grep -vx SHA256SUMS)
+diff -u <(printf '%s\n' "${packages[@]##*/}" | LC_ALL=C sort) <(echo "$in_release")
+diff -u <(echo "$in_release") <(awk '{print $2}' "$release/SHA256SUMS")
+(cd "$release" && sha256sum --strict -c SHA256SUMS)
+for package in "${packages[@]}"; do
+    cmp "$package" "$release/${package##*/}"
+done
 
 # lintian reports a program less hardened than Debian would build it only as
 # information, which does not fail it; here it fails.
