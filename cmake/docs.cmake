@@ -146,6 +146,12 @@ else()
                      RENAME copyright EXCLUDE_FROM_ALL)
     datacard_install(debian ${CMAKE_INSTALL_DOCDIR} FILE ${PROJECT_BINARY_DIR}/changelog${suffix}
                      EXCLUDE_FROM_ALL)
+    # What only a Linux archive has, at its top: the script that installs the
+    # unpacked archive into a prefix and writes there how to remove it.
+    if(DATACARD_STATIC)
+        datacard_install(archive . FILE ${PROJECT_SOURCE_DIR}/cmake/archive_install.sh
+                         RENAME install.sh EXCLUDE_FROM_ALL)
+    endif()
 endif()
 # After every install() call above, so that all their files are listed.
 install(CODE "block()

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # Installs the build into an empty prefix and checks that exactly the files
-# of the build's list land there (all but the Debian package's own), each as
+# of the build's list land there (all but the packages' own), each as
 # the build made it, and that the installed program runs. Then installs, into
 # one prefix or more, staged under DESTDIR or not, beside folders and another
 # install that were there before, and uninstalls (the uninstall target)
@@ -65,7 +65,7 @@ foreach(entry IN LISTS entries)
     list(GET fields 0 component)
     list(GET fields 1 installed)
     list(GET fields 2 built)
-    if(component STREQUAL "debian")
+    if(component MATCHES "^(debian|archive)$")
         continue()
     endif()
     list(APPEND expected "${installed}")
