@@ -15,7 +15,9 @@
 # folder of mode 0700 (a home folder, say) would not let it: so all three
 # builds are made in DATACARD_REPRODUCIBLE_DIR, by default
 # datacard-reproducible in the system's temporary folder, and the script says
-# where. It needs root, git, setpriv (util-linux), and what the release needs.
+# where. It needs root, git, setpriv (util-linux), and what the release needs;
+# where two files differ, diffoscope (Debian: diffoscope-minimal), if
+# installed, shows why.
 # It adds no account: the other user is a bare number, which the files it
 # made in that folder keep as their owner.
 set -euo pipefail
@@ -73,7 +75,12 @@ compare() {
         fail "$to holds other release files than $from"
     for file in "${files[@]}"; do
         sha256sum "$from/$file" "$to/$file"
-        cmp "$from/$file" "$to/$file"
+        if ! cmp "$from/$file" "$to/$file"; then
+            if command -v diffoscope >/dev/null; then
+                diffoscope "$from/$file" "$to/$file" || true
+            fi
+            exit 1
+        fi
     done
 }
 
