@@ -9,10 +9,10 @@
 #         -P archive.cmake
 set(here "${CMAKE_CURRENT_BINARY_DIR}")
 file(REMOVE_RECURSE "${here}/${NAME}")
-execute_process(
-    COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${here}/${NAME}" --strip
-    OUTPUT_QUIET
-    COMMAND_ERROR_IS_FATAL ANY)
+# What every install puts, and then what only an archive has.
+set(install "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${here}/${NAME}" --strip)
+execute_process(COMMAND ${install} OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${install} --component archive OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 # file(GLOB) gives names in lexicographic order. Files only: a folder named
 # here would bring in its contents in the listing's order.
 file(GLOB_RECURSE files RELATIVE "${here}" LIST_DIRECTORIES false "${here}/${NAME}/*")

@@ -39,24 +39,19 @@ endfunction()
 # Renders the page: as text for Windows, and to check it in the suite.
 find_program(DATACARD_GROFF groff)
 
-# The install notes the folders it makes, and the project's own, before it
-# puts a file; the uninstall target removes the files the install listed and
-# then those folders, each if it is left empty. The folders are those of the
-# calls below, taken once they are all made.
-set(own "")
-if(NOT WIN32)
-    set(own ${CMAKE_INSTALL_DOCDIR})
-endif()
-set(record ${PROJECT_BINARY_DIR}/install_folders.txt)
+# Each install adds to the build folder's log the folders it is about to make,
+# before it puts a file, and the files it wrote, after the last; the uninstall
+# target takes back what the log holds. The folders are those of the calls
+# below, taken once they are all made.
+set(log ${PROJECT_BINARY_DIR}/install_log.txt)
 install(CODE "block()
-    set(RECORD [[${record}]])
+    set(STEP folders)
+    set(LOG [[${log}]])
     set(FOLDERS [[$<TARGET_PROPERTY:datacard,DATACARD_INSTALL_FOLDERS>]])
-    set(OWN [[${own}]])
-    include([[${PROJECT_SOURCE_DIR}/cmake/install_folders.cmake]])
+    include([[${PROJECT_SOURCE_DIR}/cmake/install_log.cmake]])
 endblock()" ALL_COMPONENTS)
 add_custom_target(uninstall
-    COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR}
-            -DRECORD=${record} -P ${PROJECT_SOURCE_DIR}/cmake/uninstall.cmake
+    COMMAND ${CMAKE_COMMAND} -DLOG=${log} -P ${PROJECT_SOURCE_DIR}/cmake/uninstall.cmake
     VERBATIM)
 
 if(WIN32)
@@ -151,6 +146,18 @@ else()
                      RENAME copyright EXCLUDE_FROM_ALL)
     datacard_install(debian ${CMAKE_INSTALL_DOCDIR} FILE ${PROJECT_BINARY_DIR}/changelog${suffix}
                      EXCLUDE_FROM_ALL)
+    # What only a Linux archive has, at its top: the script that installs the
+    # unpacked archive into a prefix and writes there how to remove it.
+    if(DATACARD_STATIC)
+        datacard_install(archive . FILE ${PROJECT_SOURCE_DIR}/cmake/archive_install.sh
+                         RENAME install.sh EXCLUDE_FROM_ALL)
+    endif()
 endif()
+# After every install() call above, so that all their files are listed.
+install(CODE "block()
+    set(STEP files)
+    set(LOG [[${log}]])
+    include([[${PROJECT_SOURCE_DIR}/cmake/install_log.cmake]])
+endblock()" ALL_COMPONENTS)
 get_property(installed GLOBAL PROPERTY datacard_installed)
 file(GENERATE OUTPUT ${DATACARD_INSTALLED_LIST} CONTENT "${installed}")

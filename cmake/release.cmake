@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Makes every package of a release, each by its workflow preset in
-# build/PRESET/; the list of those presets is this one, which
+# build/PRESET/, and gathers them in build/release/ with their SHA-256 sums in
+# SHA256SUMS; the list of those presets is this one, which
 #   cmake -DLIST=ON -P cmake/release.cmake
 # prints, a line each, for scripts that look at a release. It runs as
 #   cmake -P cmake/release.cmake
@@ -52,11 +53,38 @@ if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
 endif()
 message(STATUS "release: SOURCE_DATE_EPOCH=$ENV{SOURCE_DATE_EPOCH}")
 # Each configured afresh, so that nothing cached by an earlier build (another
-# toolchain, say) finds its way into a release.
+# toolchain, say) finds its way into a release; and an earlier release's
+# packages, of another version say, go first, so that those left are this
+# one's. They are gathered into one folder with their checksums, as
+# sha256sum -c reads them.
+set(packages datacard_*.deb datacard-*.tar.gz datacard-*.zip)
+set(release "${source}/build/release")
+file(REMOVE_RECURSE "${release}")
+file(MAKE_DIRECTORY "${release}")
+set(names "")
 foreach(preset IN LISTS presets)
     message(STATUS "release: ${preset}")
+    list(TRANSFORM packages PREPEND "${source}/build/${preset}/" OUTPUT_VARIABLE globs)
+    file(GLOB made LIST_DIRECTORIES false ${globs})
+    if(made)
+        file(REMOVE ${made})
+    endif()
     execute_process(
         COMMAND "${CMAKE_COMMAND}" --workflow --preset "${preset}" --fresh
         WORKING_DIRECTORY "${source}"
         COMMAND_ERROR_IS_FATAL ANY)
+    file(GLOB made LIST_DIRECTORIES false ${globs})
+    foreach(package IN LISTS made)
+        cmake_path(GET package FILENAME name)
+        file(COPY_FILE "${package}" "${release}/${name}")
+        list(APPEND names "${name}")
+    endforeach()
 endforeach()
+list(SORT names)
+execute_process(
+    COMMAND sha256sum -- ${names}
+    WORKING_DIRECTORY "${release}"
+    OUTPUT_FILE "${release}/SHA256SUMS"
+    COMMAND_ERROR_IS_FATAL ANY)
+message(STATUS "release: in ${release}, with these SHA-256 sums in SHA256SUMS:")
+execute_process(COMMAND "${CMAKE_COMMAND}" -E cat "${release}/SHA256SUMS")

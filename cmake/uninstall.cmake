@@ -1,47 +1,49 @@
 # SPDX-License-Identifier: MIT
-# Removes what an install of this build put, from whatever prefix: the files
-# CMake listed in the build folder (install_manifest.txt, or for an install of
-# one component install_manifest_COMPONENT.txt), then each folder of RECORD,
-# which the install made (cmake/install_folders.cmake), that is left empty. A
-# folder that holds anything else stays, and stays in the record; a list goes
-# with its files.
-#   cmake -DBUILD_DIR=<dir> -DRECORD=<install_folders.txt> -P uninstall.cmake
+# Takes back every install from this build folder since the last uninstall,
+# from whatever prefix and DESTDIR, as the installs logged it in LOG
+# (cmake/install_log.cmake): the files they wrote, then each folder they made
+# that is left empty, children first. A folder that holds anything else stays,
+# and stays in the log; the log goes with the rest.
+#   cmake -DLOG=<install_log.txt> -P uninstall.cmake
 cmake_minimum_required(VERSION 3.25)
-file(GLOB manifests "${BUILD_DIR}/install_manifest*.txt")
-if(NOT manifests)
-    message(FATAL_ERROR "no install_manifest.txt in ${BUILD_DIR}: nothing was installed from this "
-                        "build folder")
+set(entries "")
+if(EXISTS "${LOG}")
+    file(STRINGS "${LOG}" entries)
 endif()
-foreach(manifest IN LISTS manifests)
-    file(STRINGS "${manifest}" files)
-    foreach(file IN LISTS files)
-        if(EXISTS "${file}" OR IS_SYMLINK "${file}")
-            message(STATUS "Removing: ${file}")
-            file(REMOVE "${file}")
-        endif()
-    endforeach()
-    file(REMOVE "${manifest}")
+set(files "${entries}")
+list(FILTER files EXCLUDE REGEX "/$")
+set(folders "${entries}")
+list(FILTER folders INCLUDE REGEX "/$")
+list(SORT folders ORDER DESCENDING)
+set(removed 0)
+foreach(file IN LISTS files)
+    if(IS_SYMLINK "${file}" OR (EXISTS "${file}" AND NOT IS_DIRECTORY "${file}"))
+        message(STATUS "Removing: ${file}")
+        file(REMOVE "${file}")
+        math(EXPR removed "${removed} + 1")
+    endif()
 endforeach()
-set(folders "")
-if(EXISTS "${RECORD}")
-    file(STRINGS "${RECORD}" folders)
-endif()
 set(kept "")
 foreach(folder IN LISTS folders)
     if(NOT IS_DIRECTORY "${folder}")
         continue()
     endif()
-    file(GLOB entries LIST_DIRECTORIES true "${folder}/*")
-    if(entries)
+    file(GLOB others LIST_DIRECTORIES true "${folder}*")
+    if(others)
+        message(STATUS "Keeping, as it holds other files: ${folder}")
         list(APPEND kept "${folder}")
     else()
-        message(STATUS "Removing: ${folder}/")
+        message(STATUS "Removing: ${folder}")
         file(REMOVE_RECURSE "${folder}")
+        math(EXPR removed "${removed} + 1")
     endif()
 endforeach()
 if(kept)
     list(JOIN kept "\n" text)
-    file(WRITE "${RECORD}" "${text}\n")
+    file(WRITE "${LOG}" "${text}\n")
 else()
-    file(REMOVE "${RECORD}")
+    file(REMOVE "${LOG}")
+endif()
+if(removed EQUAL 0)
+    message(STATUS "Nothing to remove: every install from this build folder is taken back already")
 endif()

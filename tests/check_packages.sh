@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Checks the release that cmake/release.cmake leaves in build/: what each
-# package holds, against the list of installed files that its build wrote,
-# and its program through the dev build's suite. Run it after building the
-# dev preset and the release:
+# Checks the release that cmake/release.cmake leaves in build/: the release
+# folder's copies and sums; what each package holds, against the list of
+# installed files that its build wrote; and its program through the dev
+# build's suite. Run it after building the dev preset and the release:
 #   cmake --preset dev && cmake --build --preset dev
 #   cmake -P cmake/release.cmake
 #   bash tests/check_packages.sh
@@ -22,12 +22,16 @@ one() {
     echo "$1"
 }
 # Each package lies in the build folder of the preset that made it, which
-# cmake/release.cmake names.
+# cmake/release.cmake names, and a copy in the release folder, checked below.
+release=build/release
 shopt -s nullglob
+GLOBIGNORE="$release/*"
+packages=(build/*/datacard_*.deb build/*/datacard-*.tar.gz build/*/datacard-*.zip)
 deb=$(one ".deb" build/*/datacard_*.deb)
 x86_64=$(one "x86_64 archive" build/*/datacard-*-linux-x86_64.tar.gz)
 aarch64=$(one "aarch64 archive" build/*/datacard-*-linux-aarch64.tar.gz)
 zip=$(one "Windows zip" build/*/datacard-*-windows-x86_64.zip)
+unset GLOBIGNORE
 version=$(dpkg-deb -f "$deb" Version)
 [[ -x build/dev/datacard ]] || fail "build/dev holds no suite: cmake --preset dev && cmake --build --preset dev"
 check=$PWD/build/check
@@ -38,11 +42,23 @@ mkdir -p "$check"
 # the build folder itself are left out.
 suite() { ctest --test-dir build/dev -LE build --output-on-failure --no-tests=error "$@"; }
 # The files that the build which made package $1 lists as installed, but for
-# those of component $2, sorted, each with the given prefix.
+# those of the components that regular expression $2 matches, sorted, each
+# with the given prefix.
 listed() {
-    awk -F'|' -v skip="$2" -v prefix="$3" '$1 != skip { print prefix $2 }' \
+    awk -F'|' -v skip="$2" -v prefix="$3" '$1 !~ skip { print prefix $2 }' \
         "$(dirname "$1")/installed_files.txt" | LC_ALL=C sort
 }
+
+# The release folder holds a copy of each package and their sums, which
+# verify.
+step "the release folder's packages and SHA256SUMS"
+in_release=$(find "$release" -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f\n' | LC_ALL=C sort)
+diff -u <(printf '%s\n' "${packages[@]##*/}" | LC_ALL=C sort) <(echo "$in_release")
+diff -u <(echo "$in_release") <(awk '{print $2}' "$release/SHA256SUMS")
+(cd "$release" && sha256sum --strict -c SHA256SUMS)
+for package in "${packages[@]}"; do
+    cmp "$package" "$release/${package##*/}"
+done
 
 # lintian reports a program less hardened than Debian would build it only as
 # information, which does not fail it; here it fails.
@@ -54,7 +70,7 @@ echo "$report"
 step "the Debian package's files and fields"
 # dpkg-deb lists every folder too; the .deb carries Debian's copyright file
 # in place of the license component.
-diff -u <(listed "$deb" license ./usr/ | awk -F/ '{ folder = $1 "/"
+diff -u <(listed "$deb" '^license$' ./usr/ | awk -F/ '{ folder = $1 "/"
               for (i = 2; i < NF; i++) { folder = folder $i "/"; if (!seen[folder]++) print folder }
               print }' | LC_ALL=C sort) \
         <(dpkg-deb -c "$deb" | awk '{print $6}' | LC_ALL=C sort)
@@ -70,7 +86,7 @@ step "the Linux archives' files and programs"
 for arch in x86_64 aarch64; do
     archive=${!arch}
     top=datacard-$version-linux-$arch
-    diff -u <(listed "$archive" debian "$top/") <(tar -tzf "$archive" | LC_ALL=C sort)
+    diff -u <(listed "$archive" '^debian$' "$top/") <(tar -tzf "$archive" | LC_ALL=C sort)
     # Unpacked by root into a prefix, the files belong to root.
     owners=$(tar --numeric-owner -tvzf "$archive" | awk '$2 != "0/0"')
     [[ -z $owners ]] || fail "entries of $archive not owned by 0/0:"$'\n'"$owners"
@@ -98,26 +114,46 @@ for arch in x86_64 aarch64; do
 done
 
 # The README's commands that put the archive into a prefix and take it out
-# again, run as written but for the prefix, the archive's path and sudo, in a
-# prefix that holds an empty share/man, as /usr/local does: the uninstall
-# leaves it as it was, that folder included.
-step "the README's install and uninstall of the x86_64 archive"
+# again, run as written but for the prefix and sudo, in the folder the
+# archive was downloaded to. The prefix holds an empty share/man, as
+# /usr/local does: the removal leaves it as it was, that folder included.
+step "the README's install and removal of the x86_64 archive"
 readme_commands() {
     awk -v RS='```' -v want="$1" 'NR % 2 == 0 && index($0, want) { sub(/^sh\n/, ""); print }' README.md |
-        sed -e "s|/usr/local|$check/prefix|g" -e "s|datacard-VERSION-linux-x86_64.tar.gz|$PWD/$x86_64|g" \
-            -e 's/sudo //g'
+        sed -e "s|/usr/local|$check/prefix|g" -e "s|VERSION|$version|g" -e 's/sudo //g'
 }
 install=$(readme_commands 'tar -xzf datacard-VERSION-linux-x86_64.tar.gz')
-uninstall=$(readme_commands 'rmdir')
-[[ -n $install && -n $uninstall ]] || fail "no install or uninstall commands for the archive in README.md"
-mkdir -p "$check/prefix/share/man"
-before=$(cd "$check/prefix" && find . | LC_ALL=C sort)
-bash -euo pipefail -c "$install"
-diff -u <(listed "$x86_64" debian ./) \
-        <(cd "$check/prefix" && find . -type f ! -path ./share/doc/datacard/folders | LC_ALL=C sort)
-bash -euo pipefail -c "$uninstall"
-diff -u <(echo "$before") <(cd "$check/prefix" && find . | LC_ALL=C sort) ||
-    fail "the README's uninstall did not leave the prefix as it was"
+uninstall=$(readme_commands '/share/doc/datacard/uninstall.sh')
+[[ -n $install && -n $uninstall ]] || fail "no install or removal commands for the archive in README.md"
+mkdir -p "$check/download" "$check/prefix/share/man"
+cp "$x86_64" "$check/download/"
+readme() { (cd "$check/download" && bash -euo pipefail -c "$1"); }
+prefix_tree() { (cd "$check/prefix" && find . | LC_ALL=C sort); }
+before=$(prefix_tree)
+readme "$install"
+diff -u <({ listed "$x86_64" '^(debian|archive)$' ./; echo ./share/doc/datacard/uninstall.sh; } | LC_ALL=C sort) \
+        <(cd "$check/prefix" && find . -type f | LC_ALL=C sort)
+for file in $(listed "$x86_64" '^(debian|archive)$' ''); do
+    cmp "$check/x86_64/$file" "$check/prefix/$file"
+done
+[[ -x $check/prefix/bin/datacard ]] || fail "the installed program is not executable"
+readme "$uninstall"
+diff -u <(echo "$before") <(prefix_tree) || fail "the README's removal did not leave the prefix as it was"
+# Another program's file in a folder that the install made: the folder stays,
+# with that file.
+readme "$install" >/dev/null
+touch "$check/prefix/bin/other"
+readme "$uninstall"
+diff -u <(printf '%s\n' "$before" ./bin ./bin/other | LC_ALL=C sort) <(prefix_tree) ||
+    fail "the README's removal took a folder that holds another program's file, or left more"
+# A file at a path that the archive installs, another's: the install refuses
+# and writes nothing.
+echo other >"$check/prefix/bin/datacard"
+before=$(prefix_tree)
+! readme "$install" 2>"$check/refused" || fail "the README's install wrote over another program's file"
+grep -q 'bin/datacard is there already' "$check/refused" || fail "the refused install did not name the file"
+diff -u <(echo "$before") <(prefix_tree) || fail "the refused install changed the prefix"
+[[ $(cat "$check/prefix/bin/datacard") == other ]] || fail "the refused install changed the file there"
 
 # Nothing in the root but the program: no C library, no loader, no /dev.
 step "the x86_64 archive's program in an empty root"
@@ -135,7 +171,7 @@ step "the aarch64 archive's program through the whole suite, under qemu-aarch64"
 DATACARD_TEST_PROGRAM=$check/aarch64/bin/datacard DATACARD_TEST_LAUNCHER=qemu-aarch64 suite
 
 step "the Windows zip's files, text files and version resource"
-diff -u <(listed "$zip" debian "datacard-$version-windows-x86_64/") \
+diff -u <(listed "$zip" '^debian$' "datacard-$version-windows-x86_64/") \
         <(unzip -Z1 "$zip" | LC_ALL=C sort)
 unzip -q "$zip" -d "$check/zip"
 top=$check/zip/datacard-$version-windows-x86_64

@@ -15,7 +15,9 @@
 # folder of mode 0700 (a home folder, say) would not let it: so all three
 # builds are made in DATACARD_REPRODUCIBLE_DIR, by default
 # datacard-reproducible in the system's temporary folder, and the script says
-# where. It needs root, git, setpriv (util-linux), and what the release needs.
+# where. It needs root, git, setpriv (util-linux), and what the release needs;
+# where two files differ, diffoscope (Debian: diffoscope-minimal), if
+# installed, shows why.
 # It adds no account: the other user is a bare number, which the files it
 # made in that folder keep as their owner.
 set -euo pipefail
@@ -47,26 +49,38 @@ git clone -q --bare . "$work/origin.git"
 
 release='cmake -P cmake/release.cmake'
 mapfile -t presets < <(cmake -DLIST=ON -P cmake/release.cmake)
-# Every file of the release in a tree: the packages and the programs in them,
-# in the folders of the release's presets.
+# Every file of the release in a tree: the release folder's, the packages and
+# SHA256SUMS, and the programs in the packages, in the folders of the
+# release's presets.
 release_files() {
-    (cd "$1" && find "${presets[@]/#/build/}" -maxdepth 1 -type f \
-        \( -name '*.deb' -o -name 'datacard-*.tar.gz' -o -name '*.zip' \
-           -o -name datacard -o -name datacard.exe \) | LC_ALL=C sort)
+    (cd "$1" && { find build/release -maxdepth 1 -type f
+                  find "${presets[@]/#/build/}" -maxdepth 1 -type f \( -name datacard -o -name datacard.exe \)
+                } | LC_ALL=C sort)
 }
-# Compares the release files of tree $2 with the same files of tree $1, which
-# must be exactly those of $1 but any named after them.
+# The release files of tree $1, but for those named after it.
+release_files_but() {
+    local tree=$1
+    shift
+    release_files "$tree" | grep -vxF -f <(printf '%s\n' "$@" '')
+}
+# Compares the release files of tree $2 with those of tree $1, names and
+# bytes, leaving out of both any named after them.
 compare() {
     local from=$1 to=$2 file
     shift 2
     local files
-    mapfile -t files < <(release_files "$from" | grep -vxF -f <(printf '%s\n' "$@" ''))
+    mapfile -t files < <(release_files_but "$from" "$@")
     ((${#files[@]})) || fail "no release files in $from"
-    diff -u <(printf '%s\n' "${files[@]}") <(release_files "$to") ||
+    diff -u <(printf '%s\n' "${files[@]}") <(release_files_but "$to" "$@") ||
         fail "$to holds other release files than $from"
     for file in "${files[@]}"; do
         sha256sum "$from/$file" "$to/$file"
-        cmp "$from/$file" "$to/$file"
+        if ! cmp "$from/$file" "$to/$file"; then
+            if command -v diffoscope >/dev/null; then
+                diffoscope "$from/$file" "$to/$file" || true
+            fi
+            exit 1
+        fi
     done
 }
 
@@ -94,18 +108,21 @@ as_user env HOME="$work/home" TZ=Asia/Tokyo LC_ALL=POSIX bash -c "umask 077 && s
     git checkout -q '$commit'
     $release"
 
-step "the two builders' files: every package and the programs in them"
+step "the two builders' files: every package, SHA256SUMS and the programs in the packages"
 compare "$first" "$second"
 
 # The source archive on its own, in another folder: the README's test command
 # passes there, and it builds the same programs and packages, with the
 # commit's time that the archive carries. Being no git checkout, it makes no
-# source archive of its own.
+# source archive of its own: its SHA256SUMS is the first's less that line.
 step "the source archive, unpacked elsewhere"
 mkdir -p "$work/unpacked"
 source_archive=$(cd "$first" && release_files . | grep -E '/datacard-[0-9.]+\.tar\.gz$')
 tar -xzf "$first/$source_archive" -C "$work/unpacked"
 unpacked=("$work"/unpacked/datacard-*)
 (cd "${unpacked[0]}" && cmake --workflow --preset default && $release)
-compare "$first" "${unpacked[0]}" "$source_archive"
+compare "$first" "${unpacked[0]}" "$source_archive" build/release/SHA256SUMS
+diff -u <(grep -v " ${source_archive##*/}\$" "$first/build/release/SHA256SUMS") \
+        "${unpacked[0]}/build/release/SHA256SUMS" ||
+    fail "the unpacked source archive's SHA256SUMS is not the first's less the source archive's line"
 step "every file the same"
