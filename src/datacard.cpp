@@ -36,7 +36,7 @@ static void read_bytes_as_they_are(bool terminal)
 static int read_byte() { return getc(stdin); }
 
 // The console hands over whole lines and ends them its own way.
-static bool only_line_feed_ends_a_line() { return false; }
+static int other_line_end() { return '\r'; }
 
 static void report_file_limit_as_write_error() {}
 
@@ -76,12 +76,13 @@ static void read_bytes_as_they_are(bool /*terminal*/) {}
 // One thread, so the stream's lock buys nothing on a long run of bytes.
 static int read_byte() { return getc_unlocked(stdin); }
 
-// A canonical terminal ends a line at its line feed alone; out of canonical
-// mode, Enter sends a carriage return.
-static bool only_line_feed_ends_a_line()
+// Out of canonical mode Enter sends a carriage return; a canonical terminal
+// ends a line at its line feed alone.
+static int other_line_end()
 {
     struct termios mode {};
-    return tcgetattr(0, &mode) == 0 && (mode.c_lflag & ICANON) != 0;
+    const bool canonical = tcgetattr(0, &mode) == 0 && (mode.c_lflag & ICANON) != 0;
+    return canonical ? '\n' : '\r';
 }
 
 // Rather than die of the signal, with a truncated card and no word of why.
@@ -221,8 +222,8 @@ int main()
     // At a terminal the rest of the name's line is the answer's too, so that
     // none of it reaches the shell.
     if (terminal && length != 0) {
-        const bool cr_is_text = only_line_feed_ends_a_line();
-        while (c != EOF && c != '\n' && (c != '\r' || cr_is_text)) {
+        const int line_end = other_line_end();
+        while (c != EOF && c != '\n' && c != line_end) {
             c = next_byte();
         }
     }
