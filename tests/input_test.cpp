@@ -2,6 +2,7 @@
 // A read that fails is not end of input: it is reported, and no read follows it.
 
 #include "card.h"
+#include "failed_read.h"
 #include "run_datacard.h"
 #include "table.h"
 

@@ -3,8 +3,10 @@
 // program waits, the terminal echoes the answers, and the card follows.
 
 #include "card.h"
+#include "failed_read.h"
 #include "run_datacard.h"
 #include "table.h"
+#include "terminal.h"
 
 #include <gtest/gtest.h>
 
