@@ -32,8 +32,6 @@ struct Row {
     const char* not_on_windows = nullptr;
 };
 
-std::ostream& operator<<(std::ostream& os, const Row& row) { return os << row.behaviour; }
-
 // Seen under Wine, with a probe program's getc as with this one: the read
 // waited for input on an empty non-blocking pipe.
 const char* const blocking_pipe =
@@ -102,8 +100,6 @@ struct FailedReadRow {
     std::string number;  // as the card shows it
     std::string name;
 };
-
-std::ostream& operator<<(std::ostream& os, const FailedReadRow& row) { return os << row.behaviour; }
 
 class EachReadFails : public testing::TestWithParam<FailedReadRow> {};
 

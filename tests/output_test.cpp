@@ -31,8 +31,6 @@ struct Row {
     bool ignore_sigpipe = false;
 };
 
-std::ostream& operator<<(std::ostream& os, const Row& row) { return os << row.behaviour; }
-
 class WriteError : public testing::TestWithParam<Row> {};
 
 TEST_P(WriteError, ReportedOnStandardErrorWithStatusOne)

@@ -41,8 +41,6 @@ struct Row {
     const char* not_on_windows = nullptr;
 };
 
-std::ostream& operator<<(std::ostream& os, const Row& row) { return os << row.behaviour; }
-
 class AtTheTerminal : public testing::TestWithParam<Row> {};
 
 TEST_P(AtTheTerminal, PromptsWaitAndTheCardFollows)
@@ -131,8 +129,6 @@ struct NextReaderRow {
 // next reader gets the line typed after the card.
 const std::string typed_after_the_card = "after";
 
-std::ostream& operator<<(std::ostream& os, const NextReaderRow& row) { return os << row.behaviour; }
-
 class NextReader : public testing::TestWithParam<NextReaderRow> {};
 
 TEST_P(NextReader, GetsOnlyWhatFollowsTheAnswerLine)
@@ -202,8 +198,6 @@ struct TimeoutRow {
     std::string name;
     std::string later;    // typed once the card is on screen
 };
-
-std::ostream& operator<<(std::ostream& os, const TimeoutRow& row) { return os << row.behaviour; }
 
 class ReadTimeout : public testing::TestWithParam<TimeoutRow> {};
 
@@ -292,8 +286,6 @@ struct FailedReadRow {
     std::string name;
     std::string next_line;  // what the next reader must get
 };
-
-std::ostream& operator<<(std::ostream& os, const FailedReadRow& row) { return os << row.behaviour; }
 
 class FailedRead : public testing::TestWithParam<FailedReadRow> {};
 
