@@ -64,32 +64,25 @@ if(WIN32)
     # where a Windows user has no man command to read the page with; each
     # text file with Windows' line ends.
     datacard_install(Unspecified . TARGET datacard)
-    set(texts LICENSE NEWS.md)
+    # Copies; neither file holds an @NAME@ for @ONLY to replace.
+    foreach(text LICENSE NEWS.md)
+        configure_file(${text} windows/${text} @ONLY NEWLINE_STYLE CRLF)
+        datacard_install(Unspecified . FILE ${PROJECT_BINARY_DIR}/windows/${text})
+    endforeach()
     if(DATACARD_GROFF)
-        list(APPEND texts datacard.txt)
+        add_custom_command(
+            OUTPUT windows/datacard.txt
+            COMMAND ${CMAKE_COMMAND} -DGROFF=${DATACARD_GROFF} -DPAGE=${PROJECT_BINARY_DIR}/datacard.1
+                    -DTEXT=${PROJECT_BINARY_DIR}/windows/datacard.txt
+                    -P ${PROJECT_SOURCE_DIR}/cmake/manual_text.cmake
+            DEPENDS ${PROJECT_BINARY_DIR}/datacard.1 ${PROJECT_SOURCE_DIR}/cmake/manual_text.cmake
+            VERBATIM)
+        add_custom_target(manual_text ALL DEPENDS windows/datacard.txt)
+        add_dependencies(datacard manual_text)
+        datacard_install(Unspecified . FILE ${PROJECT_BINARY_DIR}/windows/datacard.txt)
     else()
         message(STATUS "groff not found: the manual as text is left out of the install")
     endif()
-    foreach(text IN LISTS texts)
-        if(text STREQUAL "datacard.txt")
-            set(from ${PROJECT_BINARY_DIR}/datacard.1)
-            set(groff -DGROFF=${DATACARD_GROFF})
-        else()
-            set(from ${PROJECT_SOURCE_DIR}/${text})
-            set(groff "")
-        endif()
-        add_custom_command(
-            OUTPUT windows/${text}
-            COMMAND ${CMAKE_COMMAND} ${groff} -DIN=${from}
-                    -DOUT=${PROJECT_BINARY_DIR}/windows/${text}
-                    -P ${PROJECT_SOURCE_DIR}/cmake/windows_text.cmake
-            DEPENDS ${from} ${PROJECT_SOURCE_DIR}/cmake/windows_text.cmake
-            VERBATIM)
-        list(APPEND windows_texts windows/${text})
-        datacard_install(Unspecified . FILE ${PROJECT_BINARY_DIR}/windows/${text})
-    endforeach()
-    add_custom_target(windows_texts ALL DEPENDS ${windows_texts})
-    add_dependencies(datacard windows_texts)
 else()
     # The changelog is Debian's: only the .deb installs it (see below). It gives
     # the release date as RFC 2822 does, which CMake writes only for the time in

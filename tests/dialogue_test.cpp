@@ -50,8 +50,6 @@ struct Row {
     Then then = Then::MoreMayCome;
 };
 
-std::ostream& operator<<(std::ostream& os, const Row& row) { return os << row.behaviour; }
-
 class Answers : public testing::TestWithParam<Row> {};
 
 TEST_P(Answers, CardShowsNumberAndName)
