@@ -5,7 +5,7 @@
 #   cmake -DIN=<file> -DOUT=<file> [-DGROFF=<groff>] -P windows_text.cmake
 if(GROFF)
     execute_process(
-        COMMAND "${GROFF}" -man -Tascii -P-cbou "${IN}"
+        COMMAND "${GROFF}" -mdoc -Tascii -P-cbou "${IN}"
         RESULT_VARIABLE status
         OUTPUT_VARIABLE text
         ERROR_VARIABLE warnings)

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace {
 
 using datacard_test::Options;
@@ -107,6 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
             "7", thirty},
         // Full, the name is whole: no byte after it is waited for.
         Row{"a_name_that_fills_the_buffer_needs_nothing_after_it", "7 " + thirty, "7", thirty},
+        // The cut falls inside the two bytes of a UTF-8 character.
+        Row{"the_cut_counts_bytes_not_characters",
+            "7 " + thirty.substr(1) + "\xc3\xa9\n", "7", thirty.substr(1) + "\xc3"},
         Row{"a_word_one_byte_too_long_keeps_its_first_bytes", "7\n" + thirty + "X\n", "7",
             thirty},
         Row{"an_over_long_word_keeps_its_first_bytes",
@@ -122,6 +127,39 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"a_million_digits_are_all_consumed_before_the_name",
             std::string(1000000, '9') + "Ann\n", "2147483647", "Ann"}),
     datacard_test::ByBehaviour());
+
+// Far more digits than the program may hold are all read, and the name after
+// them is found, with the memory of a short input: the program's peak is
+// below a quarter of the digits. The digits are made by the shell, so that
+// no process holds them all, and the peak is the largest of this test's
+// children's.
+TEST(Dialogue, DigitsAreReadInConstantMemory)
+{
+    if (datacard_test::has_launcher())
+        GTEST_SKIP() << "a launcher's memory is not the program's";
+    constexpr long digits = 128L << 20;
+    Options options;
+    options.wrapper = {"/bin/sh", "-c",
+                       "{ head -c " + std::to_string(digits) +
+                           R"sh( /dev/zero | tr '\0' 9; echo ' Ann'; } | "$@")sh",
+                       "sh"};
+    const auto r = run_datacard("", options);
+    EXPECT_EQ(r.out, piped_card("2147483647", "Ann"));
+    EXPECT_EQ(r.exit_status, 0);
+    rusage children{};
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &children), 0);
+    EXPECT_LT(children.ru_maxrss * 1024L, digits / 4);
+}
+
+// Nothing of one run reaches the next: after a run with answers, a run with
+// none shows the empty card.
+TEST(Dialogue, NothingIsKeptBetweenRuns)
+{
+    ASSERT_EQ(run_datacard("9 Bob\n").out, piped_card("9", "Bob"));
+    const auto r = run_datacard("");
+    EXPECT_EQ(r.out, piped_card("0", ""));
+    EXPECT_EQ(r.exit_status, 0);
+}
 
 // A NUL byte cannot be passed as a C string: the word stored holds it, and the
 // card shows the name up to it.
