@@ -6,7 +6,7 @@
 #   cmake -DGROFF=<groff> -DPAGE=<page> -DTEXT=<output> -P manual_text.cmake
 cmake_minimum_required(VERSION 3.25)
 execute_process(
-    COMMAND "${GROFF}" -man -Tascii -P-cbou "${PAGE}"
+    COMMAND "${GROFF}" -mdoc -Tascii -P-cbou "${PAGE}"
     RESULT_VARIABLE status
     OUTPUT_VARIABLE text
     ERROR_VARIABLE warnings)
