@@ -35,10 +35,10 @@ static void read_bytes_as_they_are(bool terminal)
 
 static int read_byte() { return getc(stdin); }
 
-// The console hands over whole lines and ends them its own way.
-static int other_line_end() { return '\r'; }
+// The console hands over whole lines, ended by CR, LF or both.
+static int terminal_line_end() { return '\r'; }
 
-static void report_file_limit_as_write_error() {}
+static void ignore_file_size_signal() {}
 
 // The runtimes take a short write's reason from the last error, whoever left it.
 static void forget_errors()
@@ -57,6 +57,7 @@ static file_offset regular_file_offset()
     return _lseeki64(0, 0, SEEK_CUR);
 }
 
+// The runtime does not seek back over its read-ahead at exit.
 static bool set_file_offset(file_offset offset)
 {
     return _lseeki64(0, offset, SEEK_SET) == offset;
@@ -76,17 +77,17 @@ static void read_bytes_as_they_are(bool /*terminal*/) {}
 // One thread, so the stream's lock buys nothing on a long run of bytes.
 static int read_byte() { return getc_unlocked(stdin); }
 
-// Out of canonical mode Enter sends a carriage return; a canonical terminal
-// ends a line at its line feed alone.
-static int other_line_end()
+// What ends a line besides a line feed: out of canonical mode, Enter's
+// carriage return; in canonical mode nothing, so the line feed again.
+static int terminal_line_end()
 {
     struct termios mode {};
     const bool canonical = tcgetattr(0, &mode) == 0 && (mode.c_lflag & ICANON) != 0;
     return canonical ? '\n' : '\r';
 }
 
-// Rather than die of the signal, with a truncated card and no word of why.
-static void report_file_limit_as_write_error() { (void)signal(SIGXFSZ, SIG_IGN); }
+// A file-size limit is then a write error, not a death with a truncated card.
+static void ignore_file_size_signal() { (void)signal(SIGXFSZ, SIG_IGN); }
 
 static void forget_errors() { errno = 0; }
 
@@ -114,7 +115,7 @@ int age;
 float high;
 float weight;
 
-static file_offset taken;  // bytes read, all of them the answers'
+static file_offset taken;  // the answers' bytes: all read but the name's end
 static int read_error;     // the first failure's reason, of each kind
 static int write_error;
 
@@ -165,7 +166,7 @@ int main()
     // Written only at the flushes, where a failure is caught with its reason.
     static char outbuf[BUFSIZ];
     (void)setvbuf(stdout, outbuf, _IOFBF, sizeof outbuf);
-    report_file_limit_as_write_error();
+    ignore_file_size_signal();
     // A terminal is read a byte at a time, so that nothing past the answer
     // lines is taken from whoever reads it next.
     const bool terminal = input_is_terminal();
@@ -222,7 +223,7 @@ int main()
     // At a terminal the rest of the name's line is the answer's too, so that
     // none of it reaches the shell.
     if (terminal && length != 0) {
-        const int line_end = other_line_end();
+        const int line_end = terminal_line_end();
         while (c != EOF && c != '\n' && c != line_end) {
             c = next_byte();
         }
