@@ -2,6 +2,21 @@
 # The manual page and the package documents, made from templates so that the
 # version and the release date are written once, and where each is installed.
 
+string(REGEX MATCH "^([0-9][0-9][0-9][0-9])-(0[1-9]|1[0-2])-([0-9][0-9])$" date
+       "${DATACARD_RELEASE_DATE}")
+if(NOT date)
+    message(FATAL_ERROR "DATACARD_RELEASE_DATE is not YYYY-MM-DD: ${DATACARD_RELEASE_DATE}")
+endif()
+set(year ${CMAKE_MATCH_1})
+math(EXPR month "${CMAKE_MATCH_2}")
+math(EXPR day "${CMAKE_MATCH_3}")
+
+# The manual page gives the date as mdoc does: "December 15, 2026".
+set(month_names January February March April May June July August September October
+    November December)
+math(EXPR month_index "${month} - 1")
+list(GET month_names ${month_index} month_name)
+set(DATACARD_RELEASE_DATE_MDOC "${month_name} ${day}, ${year}")
 configure_file(man/datacard.1.in datacard.1 @ONLY)
 
 # Every file an install puts is installed and listed by one call, as
@@ -59,45 +74,30 @@ if(WIN32)
     # where a Windows user has no man command to read the page with; each
     # text file with Windows' line ends.
     datacard_install(Unspecified . TARGET datacard)
-    set(texts LICENSE NEWS.md)
+    # Copies; neither file holds an @NAME@ for @ONLY to replace.
+    foreach(text LICENSE NEWS.md)
+        configure_file(${text} windows/${text} @ONLY NEWLINE_STYLE CRLF)
+        datacard_install(Unspecified . FILE ${PROJECT_BINARY_DIR}/windows/${text})
+    endforeach()
     if(DATACARD_GROFF)
-        list(APPEND texts datacard.txt)
+        add_custom_command(
+            OUTPUT windows/datacard.txt
+            COMMAND ${CMAKE_COMMAND} -DGROFF=${DATACARD_GROFF} -DPAGE=${PROJECT_BINARY_DIR}/datacard.1
+                    -DTEXT=${PROJECT_BINARY_DIR}/windows/datacard.txt
+                    -P ${PROJECT_SOURCE_DIR}/cmake/manual_text.cmake
+            DEPENDS ${PROJECT_BINARY_DIR}/datacard.1 ${PROJECT_SOURCE_DIR}/cmake/manual_text.cmake
+            VERBATIM)
+        add_custom_target(manual_text ALL DEPENDS windows/datacard.txt)
+        add_dependencies(datacard manual_text)
+        datacard_install(Unspecified . FILE ${PROJECT_BINARY_DIR}/windows/datacard.txt)
     else()
         message(STATUS "groff not found: the manual as text is left out of the install")
     endif()
-    foreach(text IN LISTS texts)
-        if(text STREQUAL "datacard.txt")
-            set(from ${PROJECT_BINARY_DIR}/datacard.1)
-            set(groff -DGROFF=${DATACARD_GROFF})
-        else()
-            set(from ${PROJECT_SOURCE_DIR}/${text})
-            set(groff "")
-        endif()
-        add_custom_command(
-            OUTPUT windows/${text}
-            COMMAND ${CMAKE_COMMAND} ${groff} -DIN=${from}
-                    -DOUT=${PROJECT_BINARY_DIR}/windows/${text}
-                    -P ${PROJECT_SOURCE_DIR}/cmake/windows_text.cmake
-            DEPENDS ${from} ${PROJECT_SOURCE_DIR}/cmake/windows_text.cmake
-            VERBATIM)
-        list(APPEND windows_texts windows/${text})
-        datacard_install(Unspecified . FILE ${PROJECT_BINARY_DIR}/windows/${text})
-    endforeach()
-    add_custom_target(windows_texts ALL DEPENDS ${windows_texts})
-    add_dependencies(datacard windows_texts)
 else()
     # The changelog is Debian's: only the .deb installs it (see below). It gives
     # the release date as RFC 2822 does, which CMake writes only for the time in
     # SOURCE_DATE_EPOCH: so that variable holds the release day, counted in days
     # from 1970 by the civil calendar, for that one call.
-    string(REGEX MATCH "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$" date
-           "${DATACARD_RELEASE_DATE}")
-    if(NOT date)
-        message(FATAL_ERROR "DATACARD_RELEASE_DATE is not YYYY-MM-DD: ${DATACARD_RELEASE_DATE}")
-    endif()
-    set(year ${CMAKE_MATCH_1})
-    math(EXPR month "${CMAKE_MATCH_2}")
-    math(EXPR day "${CMAKE_MATCH_3}")
     # The year counted from March, so that a leap day ends it.
     if(month LESS_EQUAL 2)
         math(EXPR year "${year} - 1")

@@ -50,8 +50,6 @@ struct Row {
     Then then = Then::MoreMayCome;
 };
 
-std::ostream& operator<<(std::ostream& os, const Row& row) { return os << row.behaviour; }
-
 class Answers : public testing::TestWithParam<Row> {};
 
 TEST_P(Answers, CardShowsNumberAndName)
@@ -107,6 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
             "7", thirty},
         // Full, the name is whole: no byte after it is waited for.
         Row{"a_name_that_fills_the_buffer_needs_nothing_after_it", "7 " + thirty, "7", thirty},
+        // The cut falls inside the two bytes of a UTF-8 character.
+        Row{"the_cut_counts_bytes_not_characters",
+            "7 " + thirty.substr(1) + "\xc3\xa9\n", "7", thirty.substr(1) + "\xc3"},
         Row{"a_word_one_byte_too_long_keeps_its_first_bytes", "7\n" + thirty + "X\n", "7",
             thirty},
         Row{"an_over_long_word_keeps_its_first_bytes",
@@ -122,6 +123,16 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"a_million_digits_are_all_consumed_before_the_name",
             std::string(1000000, '9') + "Ann\n", "2147483647", "Ann"}),
     datacard_test::ByBehaviour());
+
+// Nothing of one run reaches the next: after a run with answers, a run with
+// none shows the empty card.
+TEST(Dialogue, NothingIsKeptBetweenRuns)
+{
+    ASSERT_EQ(run_datacard("9 Bob\n").out, piped_card("9", "Bob"));
+    const auto r = run_datacard("");
+    EXPECT_EQ(r.out, piped_card("0", ""));
+    EXPECT_EQ(r.exit_status, 0);
+}
 
 // A NUL byte cannot be passed as a C string: the word stored holds it, and the
 // card shows the name up to it.

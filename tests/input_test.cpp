@@ -2,6 +2,7 @@
 // A read that fails is not end of input: it is reported, and no read follows it.
 
 #include "card.h"
+#include "failed_read.h"
 #include "run_datacard.h"
 #include "table.h"
 
@@ -30,8 +31,6 @@ struct Row {
     // Why the row's situation cannot be made for a Windows program, if it cannot.
     const char* not_on_windows = nullptr;
 };
-
-std::ostream& operator<<(std::ostream& os, const Row& row) { return os << row.behaviour; }
 
 // Seen under Wine, with a probe program's getc as with this one: the read
 // waited for input on an empty non-blocking pipe.
@@ -101,8 +100,6 @@ struct FailedReadRow {
     std::string number;  // as the card shows it
     std::string name;
 };
-
-std::ostream& operator<<(std::ostream& os, const FailedReadRow& row) { return os << row.behaviour; }
 
 class EachReadFails : public testing::TestWithParam<FailedReadRow> {};
 

@@ -30,8 +30,6 @@ struct Row {
     bool by_preloading = false;
 };
 
-std::ostream& operator<<(std::ostream& os, const Row& row) { return os << row.behaviour; }
-
 // Seen under Wine: the next reader got nothing.
 const char* const no_stdbuf = "stdbuf sets the buffering of a program that uses the C library it "
                               "preloads into, which a Windows program does not";

@@ -32,8 +32,6 @@ struct Row {
     bool ignore_sigxfsz = false;
 };
 
-std::ostream& operator<<(std::ostream& os, const Row& row) { return os << row.behaviour; }
-
 class WriteError : public testing::TestWithParam<Row> {};
 
 TEST_P(WriteError, ReportedOnStandardErrorWithStatusOne)

@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: MIT
-// Starts the program under test, the one and only way every test does:
-// through pipes, files and failing descriptors, or at a pseudo-terminal.
+// Starts the program under test through pipes, files and failing
+// descriptors, and collects what it did. Every test starts it with the words
+// program_command() gives, here, at a pseudo-terminal (terminal.h) or under a
+// tracer that fails one of its reads (failed_read.h).
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <sys/types.h>
 
 namespace datacard_test {
 
@@ -121,81 +120,11 @@ bool statically_linked();
 testing::AssertionResult reports_errors(const std::string& err,
                                         const std::vector<std::pair<std::string, int>>& failures);
 
-// Whether strace, which the tests that fail a chosen read use, is installed.
-bool strace_installed();
-
-// Fails one read of the program's input with EIO, through strace, and tells
-// from strace's log which reads of that input came before and after it. The
-// reads of the input alone are counted, whatever process or thread makes
-// them, so a launcher that reads for the program counts as the program.
-class FailedReadTrace {
-public:
-    explicit FailedReadTrace(int failing_read);  // counted from 1
-    ~FailedReadTrace();
-    FailedReadTrace(const FailedReadTrace&) = delete;
-    FailedReadTrace& operator=(const FailedReadTrace&) = delete;
-
-    // A shell command that runs "$@" under strace, where `input` is a shell
-    // word that names the input as /proc names an open file ("$(tty)", say).
-    std::string command(const std::string& input) const;
-
-    // Whether, as strace's log shows, the read meant to fail was the one
-    // failed, and no read of the input followed it.
-    testing::AssertionResult failed_the_read_and_no_read_followed() const;
-
-private:
-    int failing_read_;
-    std::string log_path_;
-};
-
-// The program, or a shell command that starts it, on the far side of a
-// pseudo-terminal, which is its controlling terminal and all three standard
-// descriptors.
-class Terminal {
-public:
-    // With a shell command, sh runs it with program_command() as "$@";
-    // without one, the program is started directly.
-    explicit Terminal(const std::string& shell_command = "");
-    ~Terminal();
-    Terminal(const Terminal&) = delete;
-    Terminal& operator=(const Terminal&) = delete;
-
-    // What a person sees. A Windows program's console adds cursor escapes
-    // around what it writes, which show nothing and are left out; its
-    // cursor moves over an erased line show as the blanks they leave.
-    std::string screen() const;
-
-    // Reads until the screen ends with `text`; false if it does not within the
-    // guard interval, which is what a prompt left in a buffer looks like.
-    bool shows_at_end(const std::string& text);
-
-    // The program itself (not a shell that started it) is still running,
-    // blocked, and nothing more shows for a while.
-    bool waits_for_input();
-
-    // The same of the process started, such as the shell that reads on after
-    // the program has ended.
-    bool started_process_waits_for_input();
-
-    void type(const std::string& keys);
-
-    // Reads everything up to the exit of the process started and returns its
-    // wait status.
-    int finish();
-
-private:
-    // True if anything arrived within `wait`.
-    bool read_some(std::chrono::milliseconds wait);
-    bool waits(pid_t process);
-    pid_t program_pid() const;
-
-    int master_ = -1;
-    pid_t pid_ = -1;
-    // Where a shell command's program writes its process ID before it starts.
-    std::string pid_file_;
-    bool reaped_ = false;
-    bool eof_ = false;
-    std::string received_;
-};
+// The low-level pieces that terminal.cpp and failed_read.cpp use too.
+[[noreturn]] void fail(const char* what);  // throws errno's reason, naming `what`
+// A new empty temporary file, for another process to write, named for `what`.
+std::string temporary_path(const std::string& what);
+std::vector<char*> argv_of(std::vector<std::string>& words);
+void open_terminal(int& master, int& slave);
 
 }  // namespace datacard_test

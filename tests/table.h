@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <utility>
 
 namespace datacard_test {
 
@@ -17,3 +19,16 @@ struct ByBehaviour {
 };
 
 }  // namespace datacard_test
+
+// GoogleTest prints a test's row, in its list of tests and beside a failure,
+// with an operator<< that only argument-dependent lookup finds: so it stands in
+// the unnamed namespace that every test file's rows are defined in.
+namespace {
+
+template <class Row, class = decltype(std::declval<const Row&>().behaviour)>
+std::ostream& operator<<(std::ostream& os, const Row& row)
+{
+    return os << row.behaviour;
+}
+
+}  // namespace

@@ -3,8 +3,10 @@
 // program waits, the terminal echoes the answers, and the card follows.
 
 #include "card.h"
+#include "failed_read.h"
 #include "run_datacard.h"
 #include "table.h"
+#include "terminal.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +40,6 @@ struct Row {
     // Why the row's situation cannot be made at a Windows program's console, if it cannot.
     const char* not_on_windows = nullptr;
 };
-
-std::ostream& operator<<(std::ostream& os, const Row& row) { return os << row.behaviour; }
 
 class AtTheTerminal : public testing::TestWithParam<Row> {};
 
@@ -136,8 +136,6 @@ const char* const console_sets_the_mode =
 // next reader gets the line typed after the card.
 const std::string typed_after_the_card = "after";
 
-std::ostream& operator<<(std::ostream& os, const NextReaderRow& row) { return os << row.behaviour; }
-
 class NextReader : public testing::TestWithParam<NextReaderRow> {};
 
 TEST_P(NextReader, GetsOnlyWhatFollowsTheAnswerLine)
@@ -224,8 +222,6 @@ struct TimeoutRow {
     std::string name;
     std::string later;    // typed once the card is on screen
 };
-
-std::ostream& operator<<(std::ostream& os, const TimeoutRow& row) { return os << row.behaviour; }
 
 class ReadTimeout : public testing::TestWithParam<TimeoutRow> {};
 
@@ -314,8 +310,6 @@ struct FailedReadRow {
     std::string name;
     std::string next_line;  // what the next reader must get
 };
-
-std::ostream& operator<<(std::ostream& os, const FailedReadRow& row) { return os << row.behaviour; }
 
 class FailedRead : public testing::TestWithParam<FailedReadRow> {};
 

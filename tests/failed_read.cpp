@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+#include "failed_read.h"
+
+#include "run_datacard.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace datacard_test {
+
+bool strace_installed()
+{
+    std::istringstream path(std::getenv("PATH") != nullptr ? std::getenv("PATH") : "");
+    for (std::string dir; std::getline(path, dir, ':');) {
+        if (access((dir + "/strace").c_str(), X_OK) == 0)
+            return true;
+    }
+    return false;
+}
+
+FailedReadTrace::FailedReadTrace(int failing_read)
+    : failing_read_(failing_read), log_path_(temporary_path("reads"))
+{
+}
+
+FailedReadTrace::~FailedReadTrace() { unlink(log_path_.c_str()); }
+
+std::string FailedReadTrace::command(const std::string& input) const
+{
+    // The leak checker cannot run in a traced process. C libraries read with
+    // either call (glibc with read, musl with readv), and strace counts each
+    // call apart; the log tells which of them was failed.
+    return "ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 strace -f -o " + log_path_ + " -P " + input +
+           " -e trace=read,readv -e inject=read,readv:error=EIO:when=" +
+           std::to_string(failing_read_) + R"sh( -- "$@")sh";
+}
+
+testing::AssertionResult FailedReadTrace::failed_the_read_and_no_read_followed() const
+{
+    struct {
+        int before = 0;
+        bool failed = false;
+        std::string after;
+    } reads;
+    std::ifstream log(log_path_);
+    for (std::string line; std::getline(log, line);) {
+        // With -f each line starts with the process or thread that made the call.
+        const std::size_t call = line.find_first_not_of("0123456789 ");
+        if (call == std::string::npos ||
+            (line.compare(call, 5, "read(") != 0 && line.compare(call, 6, "readv(") != 0))
+            continue;
+        if (reads.failed)
+            reads.after += line + "\n";
+        else if (line.find("(INJECTED)") != std::string::npos)
+            reads.failed = true;
+        else
+            ++reads.before;
+    }
+    if (!reads.failed)
+        return testing::AssertionFailure() << "no read of the input was failed";
+    if (reads.before != failing_read_ - 1)
+        return testing::AssertionFailure()
+               << "read " << reads.before + 1 << " was failed, not read " << failing_read_;
+    if (!reads.after.empty())
+        return testing::AssertionFailure() << "reads after the failed one:\n" << reads.after;
+    return testing::AssertionSuccess();
+}
+
+}  // namespace datacard_test

@@ -1,0 +1,179 @@
+// SPDX-License-Identifier: MIT
+#include "terminal.h"
+
+#include "card.h"
+#include "run_datacard.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <vector>
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utmp.h>
+
+namespace datacard_test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// How long a terminal test waits for what it expects to see. Wine starts a
+// Windows program and its console in seconds, not milliseconds.
+std::chrono::milliseconds patience() { return windows_program() ? 60s : 10s; }
+
+// How long a program must print nothing, blocked, to be taken as waiting for
+// keys. Until Wine's console has set the terminal's mode, an Enter typed
+// reaches it through the line discipline as a line feed, which it does not
+// take for Enter; a person waits for the prompt and a moment more.
+std::chrono::milliseconds quiet_time() { return windows_program() ? 1000ms : 300ms; }
+
+}  // namespace
+
+Terminal::Terminal(const std::string& shell_command)
+{
+    std::vector<std::string> words = program_command();
+    if (!shell_command.empty()) {
+        // The shell starts the program as a child, so the program says who it
+        // is on its way in, for the checks that must look at it and not at
+        // the shell.
+        pid_file_ = temporary_path("pid");
+        words.insert(words.begin(), {"/bin/sh", "-c", R"sh(echo $$ >"$0" && exec "$@")sh", pid_file_});
+        words.insert(words.begin(), {"/bin/sh", "-c", shell_command, "sh"});
+    }
+    const std::vector<char*> argv = argv_of(words);
+    int slave = -1;
+    open_terminal(master_, slave);
+    pid_ = fork();
+    if (pid_ < 0)
+        fail("fork");
+    if (pid_ == 0) {
+        signal(SIGPIPE, SIG_DFL);
+        if (login_tty(slave) != 0)
+            _exit(126);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(slave);
+}
+
+Terminal::~Terminal()
+{
+    if (pid_ > 0 && !reaped_) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0)
+        close(master_);
+    if (!pid_file_.empty())
+        unlink(pid_file_.c_str());
+}
+
+std::string Terminal::screen() const
+{
+    if (!windows_program())
+        return received_;
+    std::string seen;
+    for (std::size_t i = 0; i < received_.size(); ++i) {
+        if (received_[i] != '\x1b' || i + 1 == received_.size() || received_[i + 1] != '[') {
+            seen += received_[i];
+            continue;
+        }
+        // A control sequence: parameters, then one final byte.
+        std::size_t end = i + 2;
+        while (end < received_.size() && !(received_[end] >= '@' && received_[end] <= '~'))
+            ++end;
+        if (end == received_.size())
+            break;
+        if (received_[end] == 'C') {
+            const std::string count = received_.substr(i + 2, end - i - 2);
+            seen.append(count.empty() ? 1 : std::stoul(count), ' ');
+        }
+        i = end;
+    }
+    return seen;
+}
+
+bool Terminal::shows_at_end(const std::string& text)
+{
+    const auto deadline = std::chrono::steady_clock::now() + patience();
+    for (;;) {
+        const std::string seen = screen();
+        if (seen.size() >= text.size() &&
+            seen.compare(seen.size() - text.size(), text.size(), text) == 0)
+            return true;
+        if (eof_ || std::chrono::steady_clock::now() > deadline)
+            return false;
+        read_some(100ms);
+    }
+}
+
+bool Terminal::waits_for_input() { return waits(program_pid()); }
+
+bool Terminal::started_process_waits_for_input() { return waits(pid_); }
+
+pid_t Terminal::program_pid() const
+{
+    if (pid_file_.empty())
+        return pid_;
+    std::ifstream in(pid_file_);
+    pid_t pid = -1;
+    return in >> pid ? pid : -1;
+}
+
+bool Terminal::waits(pid_t process)
+{
+    if (read_some(quiet_time()) || process <= 0)
+        return false;
+    if (waitpid(pid_, nullptr, WNOHANG) != 0)
+        return false;
+    // The state follows the command name, which is in parentheses and may
+    // hold blanks and parentheses itself.
+    std::ifstream in("/proc/" + std::to_string(process) + "/stat");
+    std::string stat;
+    std::getline(in, stat);
+    const auto name_end = stat.rfind(')');
+    return name_end != std::string::npos && stat.compare(name_end, 4, ") S ") == 0;
+}
+
+void Terminal::type(const std::string& keys)
+{
+    if (write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
+        fail("write to the terminal");
+}
+
+int Terminal::finish()
+{
+    const auto deadline = std::chrono::steady_clock::now() + patience();
+    while (!eof_ && std::chrono::steady_clock::now() < deadline)
+        read_some(100ms);
+    int status = -1;
+    if (!eof_)
+        kill(pid_, SIGKILL);
+    waitpid(pid_, &status, 0);
+    reaped_ = true;
+    return status;
+}
+
+bool Terminal::read_some(std::chrono::milliseconds wait)
+{
+    if (eof_)
+        return false;
+    pollfd p{master_, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(wait.count())) <= 0)
+        return false;
+    char buf[4096];
+    ssize_t n = read(master_, buf, sizeof buf);
+    if (n > 0) {
+        received_.append(buf, static_cast<std::size_t>(n));
+        return true;
+    }
+    // Linux reports the slave side's last close as EIO.
+    if (n == 0 || errno == EIO)
+        eof_ = true;
+    return false;
+}
+
+}  // namespace datacard_test
