@@ -44,6 +44,10 @@ TEST_P(WriteError, ReportedOnStandardErrorWithStatusOne)
     // A Windows program knows no SIGXFSZ; under Wine the signal would end
     // Wine's own process, as it ends a probe program's (CONTRIBUTING.md).
     options.ignore_sigxfsz = row.ignore_sigxfsz || datacard_test::windows_program();
+    if (row.output == Output::LimitedFile && row.file_limit == 0 && !options.ignore_sigxfsz &&
+        datacard_test::has_launcher())
+        GTEST_SKIP() << "a launcher may write files of its own before the program starts, and "
+                        "valgrind does, dying of a file-size limit of nothing (CONTRIBUTING.md)";
     const auto r = run_datacard(row.input, options);
     EXPECT_TRUE(datacard_test::reports_errors(
         r.err, {{"write", datacard_test::write_failure_reason(row.output)}}));
