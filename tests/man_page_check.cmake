@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: MIT
 # Renders the manual page with every groff warning on, and checks that its
-# prologue carries the project's version and a date as mdoc writes one, and
-# nothing was left unconfigured.
+# prologue carries the project's version and its release date as mdoc writes
+# one, and nothing was left unconfigured.
 # groff exits 0 even when it warns, so any line on standard error is the failure.
-#   cmake -DGROFF=<groff> -DPAGE=<page> -DVERSION=<version> -P man_page_check.cmake
+#   cmake -DGROFF=<groff> -DPAGE=<page> -DVERSION=<version> -DDATE=<Month D, YYYY>
+#         -P man_page_check.cmake
 if(NOT GROFF)
     message(FATAL_ERROR "groff was not found when the build was configured")
 endif()
@@ -15,8 +16,8 @@ if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
     message(FATAL_ERROR "groff exited with ${status} on ${PAGE}:\n${warnings}")
 endif()
 file(STRINGS "${PAGE}" date REGEX "^\\.Dd ")
-if(NOT date MATCHES "^\\.Dd (January|February|March|April|May|June|July|August|September|October|November|December) [1-9][0-9]?, [0-9][0-9][0-9][0-9]$")
-    message(FATAL_ERROR "the date is not one mdoc reads, Month D, YYYY: ${date}")
+if(NOT date STREQUAL ".Dd ${DATE}")
+    message(FATAL_ERROR "the .Dd line does not carry the release date ${DATE}: ${date}")
 endif()
 file(STRINGS "${PAGE}" os REGEX "^\\.Os ")
 string(REPLACE "." "\\." version "${VERSION}")
