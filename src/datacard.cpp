@@ -3,6 +3,7 @@
 
 // The C headers alone, so that it builds where a C library has no C++
 // library beside it, as the Linux archives' musl has none.
+#include <ctype.h>
 #include <errno.h>
 #include <limits.h>
 #include <stdio.h>
@@ -36,7 +37,10 @@ static void read_bytes_as_they_are(bool terminal)
 static int read_byte() { return getc(stdin); }
 
 // The console hands over whole lines, ended by CR, LF or both.
-static int terminal_line_end() { return '\r'; }
+static void read_line_ends(unsigned char* ends) { ends[0] = '\r'; }
+
+// A console that closes ends its programs; none reads on after a hang-up.
+static bool terminal_hung_up() { return false; }
 
 static void ignore_file_size_signal() {}
 
@@ -77,13 +81,31 @@ static void read_bytes_as_they_are(bool /*terminal*/) {}
 // One thread, so the stream's lock buys nothing on a long run of bytes.
 static int read_byte() { return getc_unlocked(stdin); }
 
-// What ends a line besides a line feed: out of canonical mode, Enter's
-// carriage return; in canonical mode nothing, so the line feed again.
-static int terminal_line_end()
+// Besides LF, a canonical line ends at eol, and at eol2 with iexten; out of
+// canonical mode, or under extproc, whose Enter comes as a bare CR, at a CR.
+static void read_line_ends(unsigned char* ends)
 {
     struct termios mode {};
-    const bool canonical = tcgetattr(0, &mode) == 0 && (mode.c_lflag & ICANON) != 0;
-    return canonical ? '\n' : '\r';
+    if (tcgetattr(0, &mode) != 0) {
+        mode.c_lflag = 0;
+    }
+    if ((mode.c_lflag & ICANON) == 0 || (mode.c_lflag & EXTPROC) != 0) {
+        ends[0] = '\r';
+        return;
+    }
+    if (mode.c_cc[VEOL] != _POSIX_VDISABLE) {
+        ends[0] = mode.c_cc[VEOL];
+    }
+    if (mode.c_cc[VEOL2] != _POSIX_VDISABLE && (mode.c_lflag & IEXTEN) != 0) {
+        ends[1] = mode.c_cc[VEOL2];
+    }
+}
+
+// After a hang-up a read gives end of input, and the mode can no longer be read.
+static bool terminal_hung_up()
+{
+    struct termios mode {};
+    return tcgetattr(0, &mode) != 0;
 }
 
 // A file-size limit is then a write error, not a death with a truncated card.
@@ -115,8 +137,11 @@ int age;
 float high;
 float weight;
 
+// Counted by hand, since one runtime's ftell miscounts a file that grew.
 static file_offset taken;  // the answers' bytes: all read but the name's end
-static int read_error;     // the first failure's reason, of each kind
+static bool terminal;
+static unsigned char line_ends[2] = {'\n', '\n'};  // a terminal's, besides LF
+static int read_error;  // the first failure's reason, of each kind
 static int write_error;
 
 // The reason for the failure just seen, which a C library may leave unset.
@@ -127,7 +152,7 @@ static int next_byte()
     const int c = read_byte();
     if (c != EOF) {
         ++taken;
-    } else if (ferror(stdin) != 0 && read_error == 0) {
+    } else if (read_error == 0 && (ferror(stdin) != 0 || (terminal && terminal_hung_up()))) {
         read_error = reason();
     }
     return c;
@@ -143,22 +168,21 @@ static void flush_output()
     forget_errors();
 }
 
-static bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+static bool ends_line(int c) { return c == '\n' || c == line_ends[0] || c == line_ends[1]; }
 
-static bool is_digit(int c) { return c >= '0' && c <= '9'; }
+// A terminal's line end is white space to both reads, as a line feed is.
+static bool is_space(int c) { return isspace(c) != 0 || ends_line(c); }
 
 static int within_int(long long value)
 {
     return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
 }
 
-static int report(int error, const char* what)
+static void report(int error, const char* what)
 {
-    if (error == 0) {
-        return 0;
+    if (error != 0) {
+        (void)fprintf(stderr, "datacard: %s error: %s\n", what, strerror(error));
     }
-    (void)fprintf(stderr, "datacard: %s error: %s\n", what, strerror(error));
-    return 1;
 }
 
 int main()
@@ -169,9 +193,10 @@ int main()
     ignore_file_size_signal();
     // A terminal is read a byte at a time, so that nothing past the answer
     // lines is taken from whoever reads it next.
-    const bool terminal = input_is_terminal();
+    terminal = input_is_terminal();
     if (terminal) {
         (void)setvbuf(stdin, nullptr, _IONBF, 0);
+        read_line_ends(line_ends);
     }
     read_bytes_as_they_are(terminal);
     const file_offset start = regular_file_offset();
@@ -181,8 +206,7 @@ int main()
     printf("Input No. : ");
     flush_output();
 
-    // By hand, since "%d" is undefined on overflow: any number of digits,
-    // in constant space, kept within the int range.
+    // By hand: "%d" is undefined on overflow, and here any number of digits is read.
     int c = next_byte();
     while (is_space(c)) {
         c = next_byte();
@@ -192,9 +216,9 @@ int main()
         negative = c == '-';
         c = next_byte();
     }
-    if (is_digit(c)) {
+    if (isdigit(c) != 0) {
         long long value = 0;
-        for (; is_digit(c); c = next_byte()) {
+        for (; isdigit(c) != 0; c = next_byte()) {
             if (value <= INT_MAX) {
                 value = value * 10 + (c - '0');
             }
@@ -205,7 +229,7 @@ int main()
     printf("Input Your Name : ");
     flush_output();
 
-    // By hand too: the C libraries' "%s" differ after a failure or a full word.
+    // By hand too: one library's "%s" reads on after an error, another past a full word.
     while (is_space(c)) {
         c = next_byte();
     }
@@ -223,8 +247,7 @@ int main()
     // At a terminal the rest of the name's line is the answer's too, so that
     // none of it reaches the shell.
     if (terminal && length != 0) {
-        const int line_end = terminal_line_end();
-        while (c != EOF && c != '\n' && c != line_end) {
+        while (c != EOF && !ends_line(c)) {
             c = next_byte();
         }
     }
@@ -247,6 +270,7 @@ int main()
     if (fclose(stdout) == EOF && write_error == 0) {
         write_error = reason();
     }
-    const int status = report(read_error, "read");  // the read's line first
-    return report(write_error, "write") | status;
+    report(read_error, "read");
+    report(write_error, "write");
+    return read_error != 0 || write_error != 0 ? 1 : 0;
 }

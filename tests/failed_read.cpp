@@ -3,23 +3,11 @@
 
 #include "run_datacard.h"
 
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include <unistd.h>
 
 namespace datacard_test {
-
-bool strace_installed()
-{
-    std::istringstream path(std::getenv("PATH") != nullptr ? std::getenv("PATH") : "");
-    for (std::string dir; std::getline(path, dir, ':');) {
-        if (access((dir + "/strace").c_str(), X_OK) == 0)
-            return true;
-    }
-    return false;
-}
 
 FailedReadTrace::FailedReadTrace(int failing_read)
     : failing_read_(failing_read), log_path_(temporary_path("reads"))

@@ -9,9 +9,6 @@
 
 namespace datacard_test {
 
-// Whether strace, which the tests that fail a chosen read use, is installed.
-bool strace_installed();
-
 // Fails one read of the program's input with EIO, through strace, and tells
 // from strace's log which reads of that input came before and after it. The
 // reads of the input alone are counted, whatever process or thread makes

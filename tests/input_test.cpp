@@ -106,7 +106,7 @@ class EachReadFails : public testing::TestWithParam<FailedReadRow> {};
 TEST_P(EachReadFails, NoReadFollowsTheFailedOne)
 {
     const FailedReadRow& row = GetParam();
-    if (!datacard_test::strace_installed())
+    if (!datacard_test::installed("strace"))
         GTEST_SKIP() << "strace is not installed";
     datacard_test::FailedReadTrace trace(row.failing_read);
     Options options;

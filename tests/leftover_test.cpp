@@ -28,6 +28,8 @@ struct Row {
     const char* not_on_windows = nullptr;
     // Whether the row works through a library preloaded into the program.
     bool by_preloading = false;
+    // A tool the command runs besides sh, cat, head, tail and mktemp.
+    const char* tool = nullptr;
 };
 
 // Seen under Wine: the next reader got nothing.
@@ -43,6 +45,8 @@ TEST_P(Leftover, WhatFollowsTheNameIsForTheNextReaderOnlyWhereTheInputAllows)
         GTEST_SKIP() << why;
     if (row.by_preloading && datacard_test::statically_linked())
         GTEST_SKIP() << "a statically linked program loads no preloaded library";
+    if (row.tool != nullptr && !datacard_test::installed(row.tool))
+        GTEST_SKIP() << row.tool << " is not installed";
     // The buffering tool preloads a library of its own, which the address
     // sanitizer's run-time would otherwise refuse to share the process with.
     const std::string setup = R"sh(ASAN_OPTIONS=$ASAN_OPTIONS:verify_asan_link_order=0
@@ -65,19 +69,20 @@ INSTANTIATE_TEST_SUITE_P(
         // Far more than the library reads ahead: what it had not read is left.
         Row{"from_a_pipe_what_the_library_had_not_read",
             R"sh({ echo '1 Ann Lee'; seq -f 'line%05g' 20000; } | { "$@" >/dev/null; tail -n 1; })sh",
-            "line20000\n"},
+            "line20000\n", nullptr, false, "seq"},
         Row{"from_a_pipe_read_unbuffered", R"sh(cat "$f" | { stdbuf -i0 "$@" >/dev/null; cat; })sh",
-            "2 B\n", no_stdbuf, true},
+            "2 B\n", no_stdbuf, true, "stdbuf"},
         Row{"from_a_regular_file", R"sh({ "$@" >/dev/null; cat; } <"$f")sh", "\n2 B\n"},
         // Unbuffered, the library reads the byte that ends the name as its
         // own and would leave the file past it.
         Row{"from_a_regular_file_read_unbuffered",
-            R"sh({ stdbuf -i0 "$@" >/dev/null; cat; } <"$f")sh", "\n2 B\n", no_stdbuf, true},
+            R"sh({ stdbuf -i0 "$@" >/dev/null; cat; } <"$f")sh", "\n2 B\n", no_stdbuf, true,
+            "stdbuf"},
         // Far more than the library reads ahead at a time follows the name.
         Row{"from_a_regular_file_longer_than_the_read_ahead",
             R"sh({ echo '1 Ann Lee'; seq -f 'line%05g' 2000; } >"$f"
                 { "$@" >/dev/null; head -n 2; } <"$f")sh",
-            " Lee\nline00001\n"},
+            " Lee\nline00001\n", nullptr, false, "seq"},
         Row{"from_a_regular_file_the_rest_of_a_cut_word",
             R"sh(printf '1 %s%s\n2 B\n' )sh" + std::string(datacard_test::name_kept, 'n') +
                 R"sh( XYZ >"$f"; { "$@" >/dev/null; cat; } <"$f")sh",

@@ -548,6 +548,16 @@ std::vector<std::string> program_command()
 
 bool has_launcher() { return !launcher().empty(); }
 
+bool installed(const std::string& tool)
+{
+    std::istringstream path(std::getenv("PATH") != nullptr ? std::getenv("PATH") : "");
+    for (std::string dir; std::getline(path, dir, ':');) {
+        if (access((dir + "/" + tool).c_str(), X_OK) == 0)
+            return true;
+    }
+    return false;
+}
+
 namespace {
 
 // The loader that a program names, "" if it names none; nothing if it is no

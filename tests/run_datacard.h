@@ -106,6 +106,10 @@ std::vector<std::string> program_command();
 // program's own system calls, which a launcher would hide or add to.
 bool has_launcher();
 
+// Whether a tool that some tests run through the shell is found on PATH:
+// strace, stdbuf, stty, seq. Those tests skip without it, naming it.
+bool installed(const std::string& tool);
+
 // Whether the program under test is an ELF program with no interpreter, which
 // no preloaded library reaches.
 bool statically_linked();

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <stdexcept>
 #include <vector>
 
 #include <poll.h>
@@ -29,6 +30,18 @@ std::chrono::milliseconds patience() { return windows_program() ? 60s : 10s; }
 // reaches it through the line discipline as a line feed, which it does not
 // take for Enter; a person waits for the prompt and a moment more.
 std::chrono::milliseconds quiet_time() { return windows_program() ? 1000ms : 300ms; }
+
+// As /proc shows it: 'S' asleep, blocked in a read, say; 'T' stopped.
+char process_state(pid_t process)
+{
+    // The state follows the command name, which is in parentheses and may
+    // hold blanks and parentheses itself.
+    std::ifstream in("/proc/" + std::to_string(process) + "/stat");
+    std::string stat;
+    std::getline(in, stat);
+    const auto name_end = stat.rfind(')');
+    return name_end != std::string::npos && name_end + 2 < stat.size() ? stat[name_end + 2] : '?';
+}
 
 }  // namespace
 
@@ -129,19 +142,31 @@ bool Terminal::waits(pid_t process)
         return false;
     if (waitpid(pid_, nullptr, WNOHANG) != 0)
         return false;
-    // The state follows the command name, which is in parentheses and may
-    // hold blanks and parentheses itself.
-    std::ifstream in("/proc/" + std::to_string(process) + "/stat");
-    std::string stat;
-    std::getline(in, stat);
-    const auto name_end = stat.rfind(')');
-    return name_end != std::string::npos && stat.compare(name_end, 4, ") S ") == 0;
+    return process_state(process) == 'S';
 }
 
 void Terminal::type(const std::string& keys)
 {
     if (write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
         fail("write to the terminal");
+}
+
+void Terminal::hang_up_while_stopped()
+{
+    const pid_t program = program_pid();
+    if (kill(program, SIGSTOP) != 0)
+        fail("SIGSTOP");
+    const auto deadline = std::chrono::steady_clock::now() + patience();
+    while (process_state(program) != 'T') {
+        if (std::chrono::steady_clock::now() > deadline)
+            throw std::runtime_error("the program did not stop");
+        usleep(1000);
+    }
+    close(master_);
+    master_ = -1;
+    eof_ = true;
+    if (kill(program, SIGCONT) != 0)
+        fail("SIGCONT");
 }
 
 int Terminal::finish()

@@ -40,6 +40,10 @@ public:
 
     void type(const std::string& keys);
 
+    // Stops the program, hangs up the terminal by closing its far side, and
+    // lets the program go on: what a dropped line does to a suspended job.
+    void hang_up_while_stopped();
+
     // Reads everything up to the exit of the process started and returns its
     // wait status.
     int finish();

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -130,6 +132,9 @@ struct NextReaderRow {
 const char* const console_sets_the_mode =
     "a Windows console sets the terminal's mode itself, so stty's settings never reach it";
 
+// The tests that set the terminal's mode, and their next reader, run stty.
+bool no_stty() { return !datacard_test::installed("stty"); }
+
 // Wine's console at a Unix terminal takes the keys typed into an input buffer
 // of its own, which ends with the program (CONTRIBUTING.md): a line typed
 // ahead is lost, as it was after a probe program that read one line, and the
@@ -143,6 +148,8 @@ TEST_P(NextReader, GetsOnlyWhatFollowsTheAnswerLine)
     const NextReaderRow& row = GetParam();
     if (const char* why = datacard_test::skipped_on_windows(row.not_on_windows))
         GTEST_SKIP() << why;
+    if (no_stty())
+        GTEST_SKIP() << "stty is not installed";
     const bool lost = row.typed_ahead && windows_program();
     const std::string after_card = lost ? typed_after_the_card + "\n" : row.after_card;
     const std::string next_line = lost ? typed_after_the_card : row.next_line;
@@ -163,6 +170,10 @@ TEST_P(NextReader, GetsOnlyWhatFollowsTheAnswerLine)
     const int status = t.finish();
     const std::string screen = t.screen();
     ASSERT_NE(screen.find(card_end), std::string::npos) << screen;
+    // Raw mode writes a line feed as it is, without a CR before it.
+    EXPECT_TRUE(screen.find("Your Name : Ann\r") != std::string::npos ||
+                screen.find("Your Name : Ann\n") != std::string::npos)
+        << screen;
     EXPECT_EQ(next_reader_got(screen), "[" + next_line + "]") << screen;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
@@ -206,7 +217,31 @@ INSTANTIATE_TEST_SUITE_P(
                       "7\n"},
         // Out of canonical mode a CR ends the line, icrnl or not.
         NextReaderRow{"non_canonical_without_icrnl_a_line_typed_ahead_reaches_the_next_reader",
-                      "-icanon -icrnl", "Ann leak\rahead\r", "\n", "ahead\r", true}),
+                      "-icanon -icrnl", "Ann leak\rahead\r", "\n", "ahead\r", true},
+        // A canonical line ends at the terminal's eol and eol2 characters too,
+        // here Enter's CR, which then stays at the end of a line typed ahead.
+        NextReaderRow{"canonical_eol_ends_the_answer_line", "-icrnl eol ^M", "Ann leak\r",
+                      "after\n", "after", false, console_sets_the_mode},
+        NextReaderRow{"canonical_eol_a_line_typed_ahead_reaches_the_next_reader", "-icrnl eol ^M",
+                      "Ann leak\rahead\r", "\n", "ahead\r", true, console_sets_the_mode},
+        NextReaderRow{"canonical_eol2_ends_the_answer_line", "-icrnl eol2 ^M", "Ann leak\r",
+                      "after\n", "after", false, console_sets_the_mode},
+        NextReaderRow{"canonical_eol2_a_line_typed_ahead_reaches_the_next_reader",
+                      "-icrnl eol2 ^M", "Ann leak\rahead\r", "\n", "ahead\r", true,
+                      console_sets_the_mode},
+        // Without iexten the terminal takes eol2 for no line end, nor may the program.
+        NextReaderRow{"canonical_eol2_without_iexten_is_inside_the_answer_line",
+                      "-icrnl -iexten eol2 ^M", "Ann\rleak\n", "after\n", "after", false,
+                      console_sets_the_mode, "7\n"},
+        // An eol that is no white space ends both answers, and is neither.
+        NextReaderRow{"canonical_an_eol_that_is_no_white_space_ends_each_answer", "eol ';'",
+                      "Ann leak;ahead\r", "", "ahead", true, console_sets_the_mode, "7;"},
+        // Under extproc another process edits the lines, and Enter comes as a
+        // bare CR, which ends the answer line as out of canonical mode.
+        NextReaderRow{"extproc_enter_ends_the_answer_line", "extproc", "Ann leak\r", "after\n",
+                      "after", false, console_sets_the_mode},
+        NextReaderRow{"extproc_a_line_typed_ahead_reaches_the_next_reader", "extproc",
+                      "Ann leak\rahead\r", "\n", "ahead\r", true, console_sets_the_mode}),
     datacard_test::ByBehaviour());
 
 // Out of canonical mode with a read timeout (stty min 0 time N), a read that
@@ -232,6 +267,8 @@ TEST_P(ReadTimeout, EndsTheInputAndLeavesTheRestForTheNextReader)
             "a Windows console sets the terminal's mode itself and knows no read timeout of the "
             "terminal's"))
         GTEST_SKIP() << why;
+    if (no_stty())
+        GTEST_SKIP() << "stty is not installed";
     Terminal t(then_next_reader("stty " + row.mode + R"sh(; "$@")sh"));
     // With nothing to type, the program is not to wait at the prompt at all.
     if (!row.keys.empty()) {
@@ -298,6 +335,71 @@ TEST(Terminal, ACommandTypedAheadAfterTheAnswersRunsInAnInteractiveShell)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << screen;
 }
 
+// A terminal that hangs up while the program is stopped at a prompt (Ctrl-Z,
+// then the line drops) gives end of input once it goes on: that is a read
+// error, as a hang-up during the read is, not a card of empty answers. The
+// program ignores SIGHUP here, as under nohup, and writes to files.
+struct HangUpRow {
+    const char* behaviour;
+    std::string keys;    // typed at the number prompt, before the stop
+    std::string prompt;  // the prompt it is stopped at
+    std::string number;  // as the card shows it
+};
+
+class HangUp : public testing::TestWithParam<HangUpRow> {};
+
+std::string file_text(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Whether the file at `path` ends with `text` within ten seconds.
+bool file_ends_with(const std::string& path, const std::string& text)
+{
+    for (int tries = 0; tries < 1000; ++tries) {
+        const std::string held = file_text(path);
+        if (held.size() >= text.size() &&
+            held.compare(held.size() - text.size(), text.size(), text) == 0)
+            return true;
+        usleep(10000);
+    }
+    return false;
+}
+
+TEST_P(HangUp, WhileStoppedIsAReadError)
+{
+    const HangUpRow& row = GetParam();
+    if (const char* why = datacard_test::skipped_on_windows(
+            "a Windows console is closed, not hung up, and that ends its programs"))
+        GTEST_SKIP() << why;
+    const std::string out = datacard_test::temporary_path("card");
+    const std::string err = datacard_test::temporary_path("errors");
+    Terminal t("trap '' HUP; exec \"$@\" >" + out + " 2>" + err);
+    if (!row.keys.empty()) {
+        ASSERT_TRUE(file_ends_with(out, number_prompt)) << file_text(out);
+        t.type(row.keys);
+        ASSERT_TRUE(t.shows_at_end(datacard_test::crlf(datacard_test::echo_of(row.keys))));
+    }
+    ASSERT_TRUE(file_ends_with(out, row.prompt)) << file_text(out);
+    ASSERT_TRUE(t.waits_for_input());
+    t.hang_up_while_stopped();
+    const int status = t.finish();
+    EXPECT_EQ(file_text(out), datacard_test::piped_card(row.number, ""));
+    EXPECT_TRUE(datacard_test::reports_errors(file_text(err), {{"read", EIO}}));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    unlink(out.c_str());
+    unlink(err.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminal, HangUp,
+    testing::Values(HangUpRow{"at_the_number_prompt", "", number_prompt, "0"},
+                    HangUpRow{"at_the_name_prompt", "7\r", name_prompt, "7"}),
+    datacard_test::ByBehaviour());
+
 // At a terminal the program reads a byte at a time, so a failure can be put
 // on any one read of the line "7", Enter, "Ann x", Enter: the digit, the line
 // end after it, the name, the blank after it, the rest of the line. A failed
@@ -320,7 +422,7 @@ TEST_P(FailedRead, IsReportedAndNoReadFollowsIt)
             "a Windows program reads the terminal through Wine's console, where a read that strace "
             "fails is not the program's own (seen: the program waited, with no card)"))
         GTEST_SKIP() << why;
-    if (!datacard_test::strace_installed())
+    if (!datacard_test::installed("strace"))
         GTEST_SKIP() << "strace is not installed";
     datacard_test::FailedReadTrace trace(row.failing_read);
     Terminal t(then_next_reader(trace.command(R"sh("$(tty)")sh")));
