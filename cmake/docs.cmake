@@ -146,9 +146,13 @@ else()
                      EXCLUDE_FROM_ALL)
     # What only a Linux archive has, at its top: the script that installs the
     # unpacked archive into a prefix and writes there how to remove it.
+    # It writes the uninstall's take_back into the uninstall.sh it leaves.
     if(DATACARD_STATIC)
-        datacard_install(archive . FILE ${PROJECT_SOURCE_DIR}/cmake/archive_install.sh
-                         RENAME install.sh EXCLUDE_FROM_ALL)
+        file(READ cmake/uninstall.sh DATACARD_TAKE_BACK)
+        string(REGEX MATCH "take_back\\(\\) {\n.*\n}" DATACARD_TAKE_BACK "${DATACARD_TAKE_BACK}")
+        configure_file(cmake/archive_install.sh install.sh @ONLY)
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS cmake/uninstall.sh)
+        datacard_install(archive . FILE ${PROJECT_BINARY_DIR}/install.sh EXCLUDE_FROM_ALL)
     endif()
 endif()
 get_property(installed GLOBAL PROPERTY datacard_installed)

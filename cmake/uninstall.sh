@@ -4,6 +4,7 @@
 # in "/", with a "\" or a line break in a path written "\\" or "\n": the files,
 # then each folder that nothing else is in. LOG keeps what stays, or goes.
 #   sh uninstall.sh LOG
+# The archive's install.sh writes take_back into the uninstall.sh it leaves.
 take_back() {
     # Backwards, a folder's contents come before it.
     LC_ALL=C sort -ru | {
