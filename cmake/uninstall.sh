@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Takes back the installs that LOG names, one path a line, a folder's ending
 # in "/", with a "\" or a line break in a path written "\\" or "\n": the files,
-# then each folder that nothing else is in. LOG keeps what stays, or goes.
-#   sh uninstall.sh LOG
+# then the folders that nothing else is in. LOG keeps what stays, or goes.
 # The archive's install.sh writes take_back into the uninstall.sh it leaves.
+#   sh uninstall.sh LOG
 take_back() {
     # Backwards, a folder's contents come before it.
     LC_ALL=C sort -ru | {
@@ -12,23 +12,17 @@ take_back() {
         while IFS= read -r line; do
             path=$(printf '%bx' "$line")
             path=${path%x}
-            if [ "${line%/}" != "$line" ]; then
-                [ -d "$path" ] && [ ! -L "$path" ] || continue
-                if rmdir -- "$path" 2>/dev/null; then
-                    echo "Removing: $path"
-                    removed=$((removed + 1))
-                else
-                    echo "Keeping, as it holds other files: $path"
-                    printf '%s\n' "$line" >&3
-                fi
-            elif [ -f "$path" ] || [ -L "$path" ]; then
-                echo "Removing: $path"
-                if rm -f -- "$path"; then
-                    removed=$((removed + 1))
-                else
-                    status=1
-                    printf '%s\n' "$line" >&3
-                fi
+            case $line in
+                */) [ -d "$path" ] && [ ! -L "$path" ] || continue
+                    rmdir -- "$path" 2>/dev/null || echo "Keeping, as it holds other files: $path" ;;
+                *) [ -f "$path" ] || [ -L "$path" ] || continue
+                    rm -f -- "$path" || status=1 ;;
+            esac
+            if [ -e "$path" ] || [ -L "$path" ]; then
+                printf '%s\n' "$line" >&3
+            else
+                echo "Removed: $path"
+                removed=$((removed + 1))
             fi
         done
         [ "$removed" -gt 0 ] || echo "Nothing to remove: every install is taken back already"
