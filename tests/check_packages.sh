@@ -114,7 +114,7 @@ for arch in x86_64 aarch64; do
 done
 
 step "the README's install and removal of the x86_64 archive, under dash and busybox sh"
-bash tests/archive_check.sh "$x86_64" "$(dirname "$x86_64")/installed_files.txt" "$check/archive"
+bash tests/archive_check.sh "$x86_64" "$check/archive"
 
 # Nothing in the root but the program: no C library, no loader, no /dev.
 step "the x86_64 archive's program in an empty root"
