@@ -56,6 +56,7 @@ for shell in dash 'busybox sh'; do
     ! readme "$install" 2>"$work/refused" || fail "the README's install wrote over another program's file"
     grep -q 'bin/datacard is there already' "$work/refused" || fail "the refused install did not name the file"
     diff -u <(echo "$before") <(tree "$work/prefix") || fail "the refused install changed the prefix"
+    [[ $(cat "$work/prefix/bin/datacard") == other ]] || fail "the refused install changed the file there"
 
     odd=$work/"it's a \\ [*?] ;"$'\n'"x"
     rm -rf "$work/cdpath" "$work/relative" "$work/S" "$odd"
