@@ -22,10 +22,13 @@ configure_file(man/datacard.1.in datacard.1 @ONLY)
 # Every file an install puts is installed and listed by one call, as
 # "component|path under the prefix|the file the build made". The list is
 # written to installed_files.txt in the build folder, where the Install test
-# and tests/check_packages.sh read it.
+# and tests/check_packages.sh read it. Each file is logged as it goes in, with
+# the folders made for it, so that the uninstall target takes back just
+# those, even of an install that fails half-way.
 #   datacard_install(COMPONENT FOLDER TARGET target | FILE file [RENAME name]
 #                    [EXCLUDE_FROM_ALL])
 set(DATACARD_INSTALLED_LIST ${PROJECT_BINARY_DIR}/installed_files.txt)
+set(DATACARD_INSTALL_LOG ${PROJECT_BINARY_DIR}/install_log.txt)
 function(datacard_install component folder)
     cmake_parse_arguments(PARSE_ARGV 2 arg "EXCLUDE_FROM_ALL" "TARGET;FILE;RENAME" "")
     set(options COMPONENT ${component})
@@ -33,7 +36,6 @@ function(datacard_install component folder)
         list(APPEND options EXCLUDE_FROM_ALL)
     endif()
     if(arg_TARGET)
-        install(TARGETS ${arg_TARGET} RUNTIME DESTINATION ${folder} ${options})
         set(built $<TARGET_FILE:${arg_TARGET}>)
         set(name $<TARGET_FILE_NAME:${arg_TARGET}>)
     else()
@@ -42,32 +44,28 @@ function(datacard_install component folder)
         if(arg_RENAME)
             set(name ${arg_RENAME})
         endif()
+    endif()
+    set(log "set(LOG [[${DATACARD_INSTALL_LOG}]])
+             set(FOLDER [[${folder}]])
+             include([[${PROJECT_SOURCE_DIR}/cmake/install_log.cmake]])")
+    install(CODE "block()\nset(NAME \"\")\n${log}\nendblock()" ${options})
+    if(arg_TARGET)
+        install(TARGETS ${arg_TARGET} RUNTIME DESTINATION ${folder} ${options})
+    else()
         install(FILES ${built} DESTINATION ${folder} RENAME ${name} ${options})
     endif()
+    install(CODE "block()\nset(NAME [[${name}]])\n${log}\nendblock()" ${options})
     set(path ${folder}/${name})
     if(folder STREQUAL ".")
         set(path ${name})
     endif()
     set_property(GLOBAL APPEND_STRING PROPERTY datacard_installed "${component}|${path}|${built}\n")
-    set_property(TARGET datacard APPEND PROPERTY DATACARD_INSTALL_FOLDERS ${folder})
 endfunction()
 # Renders the page: as text for Windows, and to check it in the suite.
 find_program(DATACARD_GROFF groff)
 
-# Each install adds to the build folder's log the folders it is about to make,
-# before it puts a file, and the files it wrote, after the last; the uninstall
-# target takes back what the log holds. The folders are those of the calls
-# below, taken once they are all made.
-set(log ${PROJECT_BINARY_DIR}/install_log.txt)
-install(CODE "block()
-    set(STEP folders)
-    set(LOG [[${log}]])
-    set(FOLDERS [[$<TARGET_PROPERTY:datacard,DATACARD_INSTALL_FOLDERS>]])
-    include([[${PROJECT_SOURCE_DIR}/cmake/install_log.cmake]])
-endblock()" ALL_COMPONENTS)
-add_custom_target(uninstall
-    COMMAND ${CMAKE_COMMAND} -DLOG=${log} -P ${PROJECT_SOURCE_DIR}/cmake/uninstall.cmake
-    VERBATIM)
+add_custom_target(uninstall COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/uninstall.sh ${DATACARD_INSTALL_LOG}
+                  VERBATIM)
 
 if(WIN32)
     # One folder: the program, its license, its notes and its manual as text,
@@ -148,16 +146,14 @@ else()
                      EXCLUDE_FROM_ALL)
     # What only a Linux archive has, at its top: the script that installs the
     # unpacked archive into a prefix and writes there how to remove it.
+    # It writes the uninstall's take_back into the uninstall.sh it leaves.
     if(DATACARD_STATIC)
-        datacard_install(archive . FILE ${PROJECT_SOURCE_DIR}/cmake/archive_install.sh
-                         RENAME install.sh EXCLUDE_FROM_ALL)
+        file(READ cmake/uninstall.sh DATACARD_TAKE_BACK)
+        string(REGEX MATCH "take_back\\(\\) {\n.*\n}" DATACARD_TAKE_BACK "${DATACARD_TAKE_BACK}")
+        configure_file(cmake/archive_install.sh install.sh @ONLY)
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS cmake/uninstall.sh)
+        datacard_install(archive . FILE ${PROJECT_BINARY_DIR}/install.sh EXCLUDE_FROM_ALL)
     endif()
 endif()
-# After every install() call above, so that all their files are listed.
-install(CODE "block()
-    set(STEP files)
-    set(LOG [[${log}]])
-    include([[${PROJECT_SOURCE_DIR}/cmake/install_log.cmake]])
-endblock()" ALL_COMPONENTS)
 get_property(installed GLOBAL PROPERTY datacard_installed)
 file(GENERATE OUTPUT ${DATACARD_INSTALLED_LIST} CONTENT "${installed}")

@@ -113,47 +113,8 @@ for arch in x86_64 aarch64; do
     grep -q "Machine:.*$machine" <<<"$headers" || fail "$program is not built for $arch"
 done
 
-# The README's commands that put the archive into a prefix and take it out
-# again, run as written but for the prefix and sudo, in the folder the
-# archive was downloaded to. The prefix holds an empty share/man, as
-# /usr/local does: the removal leaves it as it was, that folder included.
-step "the README's install and removal of the x86_64 archive"
-readme_commands() {
-    awk -v RS='```' -v want="$1" 'NR % 2 == 0 && index($0, want) { sub(/^sh\n/, ""); print }' README.md |
-        sed -e "s|/usr/local|$check/prefix|g" -e "s|VERSION|$version|g" -e 's/sudo //g'
-}
-install=$(readme_commands 'tar -xzf datacard-VERSION-linux-x86_64.tar.gz')
-uninstall=$(readme_commands '/share/doc/datacard/uninstall.sh')
-[[ -n $install && -n $uninstall ]] || fail "no install or removal commands for the archive in README.md"
-mkdir -p "$check/download" "$check/prefix/share/man"
-cp "$x86_64" "$check/download/"
-readme() { (cd "$check/download" && bash -euo pipefail -c "$1"); }
-prefix_tree() { (cd "$check/prefix" && find . | LC_ALL=C sort); }
-before=$(prefix_tree)
-readme "$install"
-diff -u <({ listed "$x86_64" '^(debian|archive)$' ./; echo ./share/doc/datacard/uninstall.sh; } | LC_ALL=C sort) \
-        <(cd "$check/prefix" && find . -type f | LC_ALL=C sort)
-for file in $(listed "$x86_64" '^(debian|archive)$' ''); do
-    cmp "$check/x86_64/$file" "$check/prefix/$file"
-done
-[[ -x $check/prefix/bin/datacard ]] || fail "the installed program is not executable"
-readme "$uninstall"
-diff -u <(echo "$before") <(prefix_tree) || fail "the README's removal did not leave the prefix as it was"
-# Another program's file in a folder that the install made: the folder stays,
-# with that file.
-readme "$install" >/dev/null
-touch "$check/prefix/bin/other"
-readme "$uninstall"
-diff -u <(printf '%s\n' "$before" ./bin ./bin/other | LC_ALL=C sort) <(prefix_tree) ||
-    fail "the README's removal took a folder that holds another program's file, or left more"
-# A file at a path that the archive installs, another's: the install refuses
-# and writes nothing.
-echo other >"$check/prefix/bin/datacard"
-before=$(prefix_tree)
-! readme "$install" 2>"$check/refused" || fail "the README's install wrote over another program's file"
-grep -q 'bin/datacard is there already' "$check/refused" || fail "the refused install did not name the file"
-diff -u <(echo "$before") <(prefix_tree) || fail "the refused install changed the prefix"
-[[ $(cat "$check/prefix/bin/datacard") == other ]] || fail "the refused install changed the file there"
+step "the README's install and removal of the x86_64 archive, under dash and busybox sh"
+bash tests/archive_check.sh "$x86_64" "$check/archive"
 
 # Nothing in the root but the program: no C library, no loader, no /dev.
 step "the x86_64 archive's program in an empty root"
