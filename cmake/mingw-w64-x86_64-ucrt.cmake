@@ -13,4 +13,4 @@ execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpspecs
 string(REPLACE "-lmsvcrt" "-lucrt" specs "${specs}")
 file(WRITE ${CMAKE_BINARY_DIR}/ucrt.specs "${specs}")
 string(APPEND CMAKE_CXX_FLAGS_INIT " -D_UCRT -D__MSVCRT_VERSION__=0xE00")
-string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -specs=${CMAKE_BINARY_DIR}/ucrt.specs")
+string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " \"-specs=${CMAKE_BINARY_DIR}/ucrt.specs\"")

@@ -34,4 +34,5 @@ file(CONFIGURE OUTPUT ${static_pie_specs} @ONLY CONTENT [[
 *link:
 %:remove-outfile(-lstdc++) %{static-pie:-static -pie --no-dynamic-linker -z text -z norelro -nostdlib;:%(musl_link)}
 ]])
-set(CMAKE_CXX_FLAGS_INIT "-specs=${musl}/musl-gcc.specs -specs=${static_pie_specs}")
+# Quoted, for a build folder whose path holds a blank.
+set(CMAKE_CXX_FLAGS_INIT "\"-specs=${musl}/musl-gcc.specs\" \"-specs=${static_pie_specs}\"")
