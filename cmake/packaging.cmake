@@ -72,12 +72,13 @@ else()
 endif()
 
 # Exactly the files of the commit, with its time, whatever the builder's git
-# settings would change. An unpacked source archive is no git checkout and
-# makes none: it is the source archive already.
+# settings would change, and compressed by gzip, not by what those settings
+# name. An unpacked source archive is no git checkout and makes none: it is
+# the source archive already.
 find_program(DATACARD_GIT git)
 if(DATACARD_GIT AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
     add_custom_target(source_archive
-        COMMAND ${DATACARD_GIT} -c tar.umask=022 -c core.autocrlf=false
+        COMMAND ${DATACARD_GIT} -c tar.umask=022 -c core.autocrlf=false -c "tar.tar.gz.command=gzip -9n"
                 archive --format=tar.gz --prefix=datacard-${PROJECT_VERSION}/
                 -o ${PROJECT_BINARY_DIR}/datacard-${PROJECT_VERSION}.tar.gz HEAD
         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
