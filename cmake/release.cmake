@@ -6,10 +6,8 @@
 # prints, a line each, for scripts that look at a release. It runs as
 #   cmake -P cmake/release.cmake
 # Every package carries the commit's time in SOURCE_DATE_EPOCH, so that
-# whoever builds the commit gets the same bytes: in a git checkout from git,
-# and in the source archive from cmake/commit_time.txt, where git archive
-# writes it (export-subst in .gitattributes). A variable set by the caller
-# wins.
+# whoever builds the commit gets the same bytes: cmake/commit.cmake finds it.
+# A variable set by the caller wins.
 set(presets package package-linux-x86_64 package-linux-aarch64 package-windows)
 if(LIST)
     foreach(preset IN LISTS presets)
@@ -34,22 +32,10 @@ if(EXISTS "${source}/.git")
         message(FATAL_ERROR "the tracked files differ from the commit, so the packages would not "
                             "match the source archive; commit or stash them first:\n${changed}")
     endif()
-    execute_process(
-        COMMAND git log -1 --format=%ct
-        WORKING_DIRECTORY "${source}"
-        OUTPUT_VARIABLE epoch
-        OUTPUT_STRIP_TRAILING_WHITESPACE
-        COMMAND_ERROR_IS_FATAL ANY)
-else()
-    file(READ "${source}/cmake/commit_time.txt" epoch)
-    string(STRIP "${epoch}" epoch)
 endif()
+include("${CMAKE_CURRENT_LIST_DIR}/commit.cmake")
 if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
-    if(NOT epoch MATCHES "^[0-9]+$")
-        message(FATAL_ERROR "neither a git checkout nor a source archive made by git archive, so "
-                            "the commit's time is unknown: set SOURCE_DATE_EPOCH to it")
-    endif()
-    set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
+    set(ENV{SOURCE_DATE_EPOCH} "${commit_time}")
 endif()
 message(STATUS "release: SOURCE_DATE_EPOCH=$ENV{SOURCE_DATE_EPOCH}")
 # Each configured afresh, so that nothing cached by an earlier build (another
