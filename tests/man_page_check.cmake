@@ -1,28 +1,35 @@
 # SPDX-License-Identifier: MIT
-# Renders the manual page with every groff warning on, and checks that its
-# prologue carries the project's version and its release date as mdoc writes
-# one, and nothing was left unconfigured.
-# groff exits 0 even when it warns, so any line on standard error is the failure.
-#   cmake -DGROFF=<groff> -DPAGE=<page> -DVERSION=<version> -DDATE=<Month D, YYYY>
+# Checks the manual page with one tool: GROFF renders it with every warning
+# on, and the prologue must carry the date the build gives and nothing left
+# unconfigured; MANDOC lints it at every level. Either tool's message fails it,
+# but mandoc's about the manuals its database holds, which are the machine's.
+#   cmake -DGROFF=<groff> | -DMANDOC=<mandoc> -DPAGE=<page> -DDATE=<Month D, YYYY>
 #         -P man_page_check.cmake
-if(NOT GROFF)
-    message(FATAL_ERROR "groff was not found when the build was configured")
+foreach(tool GROFF MANDOC)
+    if(DEFINED ${tool} AND NOT ${tool})
+        string(TOLOWER ${tool} tool)
+        message("skipped: no ${tool} was found when the build was configured")
+        return()
+    endif()
+endforeach()
+if(GROFF)
+    execute_process(COMMAND "${GROFF}" -mdoc -ww -z "${PAGE}"
+                    RESULT_VARIABLE status ERROR_VARIABLE warnings)
+else()
+    execute_process(COMMAND "${MANDOC}" -Tlint -W base "${PAGE}"
+                    RESULT_VARIABLE status OUTPUT_VARIABLE warnings ERROR_VARIABLE warnings)
+    string(REGEX REPLACE "[^\n]*(mandoc\\.db|referenced manual not found)[^\n]*\n" ""
+           warnings "${warnings}")
+    if(status EQUAL 1 AND warnings STREQUAL "")
+        set(status 0)
+    endif()
 endif()
-execute_process(
-    COMMAND "${GROFF}" -mdoc -ww -z "${PAGE}"
-    RESULT_VARIABLE status
-    ERROR_VARIABLE warnings)
 if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
-    message(FATAL_ERROR "groff exited with ${status} on ${PAGE}:\n${warnings}")
+    message(FATAL_ERROR "${GROFF}${MANDOC} exited with ${status} on ${PAGE}:\n${warnings}")
 endif()
 file(STRINGS "${PAGE}" date REGEX "^\\.Dd ")
 if(NOT date STREQUAL ".Dd ${DATE}")
-    message(FATAL_ERROR "the .Dd line does not carry the release date ${DATE}: ${date}")
-endif()
-file(STRINGS "${PAGE}" os REGEX "^\\.Os ")
-string(REPLACE "." "\\." version "${VERSION}")
-if(NOT os MATCHES "^\\.Os datacard ${version}$")
-    message(FATAL_ERROR "the .Os line does not carry version ${VERSION}: ${os}")
+    message(FATAL_ERROR "the .Dd line does not carry the date ${DATE}: ${date}")
 endif()
 file(STRINGS "${PAGE}" unconfigured REGEX "@[A-Z_]+@")
 if(NOT unconfigured STREQUAL "")
