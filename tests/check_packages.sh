@@ -33,6 +33,18 @@ aarch64=$(one "aarch64 archive" build/*/datacard-*-linux-aarch64.tar.gz)
 zip=$(one "Windows zip" build/*/datacard-*-windows-x86_64.zip)
 unset GLOBIGNORE
 version=$(dpkg-deb -f "$deb" Version)
+# Every package is named by one version: a release's own, set in
+# CMakeLists.txt, in the commit that marks it a release; any other commit's
+# that version with the commit's UTC time and hash, which dpkg orders after
+# the release and before the next.
+released=$(sed -n 's/^project(datacard VERSION \([0-9.]*\)$/\1/p' CMakeLists.txt)
+commit=$(TZ=UTC0 git log -1 --date=format-local:%Y%m%d%H%M%S --format=%cd.%H)
+expected=$released+git${commit:0:27}
+! grep -qx 'set(DATACARD_RELEASE ON)' CMakeLists.txt || expected=$released
+[[ $version == "$expected" ]] || fail "the packages' version is $version, not $expected"
+dpkg --compare-versions "$released" le "$version" &&
+    dpkg --compare-versions "$version" lt "${released%.*}.$((${released##*.} + 1))" ||
+    fail "dpkg does not order $version after $released and before the next release"
 [[ -x build/dev/datacard ]] || fail "build/dev holds no suite: cmake --preset dev && cmake --build --preset dev"
 check=$PWD/build/check
 rm -rf "$check"
@@ -78,6 +90,8 @@ dpkg-deb -f "$deb" Depends | grep -q '^libc6 ' || fail "the .deb does not depend
 dpkg-deb -x "$deb" "$check/deb"
 cmp "$check/deb/usr/share/doc/datacard/copyright" LICENSE
 cmp "$check/deb/usr/share/doc/datacard/NEWS.md" NEWS.md
+entry=$(zcat "$check/deb/usr/share/doc/datacard/changelog.gz" | sed -n 1p)
+[[ $entry == "datacard ($version) unstable; urgency=medium" ]] || fail "the changelog's entry is another's: $entry"
 # Debian links its programs against the system's C library.
 readelf -lW "$check/deb/usr/bin/datacard" | grep -q 'Requesting program interpreter' ||
     fail "the .deb's program is not dynamically linked"
