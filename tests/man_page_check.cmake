@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
-# Checks the manual page with one tool: GROFF renders it with every warning
-# on, and the prologue must carry the date the build gives and nothing left
-# unconfigured; MANDOC lints it at every level. Either tool's message fails it,
-# but mandoc's about the manuals its database holds, which are the machine's.
+# Checks the manual page with one tool, GROFF with every warning on or MANDOC
+# linting at every level, and that the page carries the build's date and
+# nothing left unconfigured. Any message fails it, but mandoc's about its
+# database of the machine's manuals.
 #   cmake -DGROFF=<groff> | -DMANDOC=<mandoc> -DPAGE=<page> -DDATE=<Month D, YYYY>
 #         -P man_page_check.cmake
 foreach(tool GROFF MANDOC)
@@ -16,13 +16,14 @@ if(GROFF)
     execute_process(COMMAND "${GROFF}" -mdoc -ww -z "${PAGE}"
                     RESULT_VARIABLE status ERROR_VARIABLE warnings)
 else()
+    # Status 1 is for messages at the lowest levels, which the ones left show.
     execute_process(COMMAND "${MANDOC}" -Tlint -W base "${PAGE}"
                     RESULT_VARIABLE status OUTPUT_VARIABLE warnings ERROR_VARIABLE warnings)
-    string(REGEX REPLACE "[^\n]*(mandoc\\.db|referenced manual not found)[^\n]*\n" ""
-           warnings "${warnings}")
-    if(status EQUAL 1 AND warnings STREQUAL "")
+    if(status EQUAL 1)
         set(status 0)
     endif()
+    string(REGEX REPLACE "[^\n]*(mandoc\\.db|referenced manual not found)[^\n]*\n" ""
+           warnings "${warnings}")
 endif()
 if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
     message(FATAL_ERROR "${GROFF}${MANDOC} exited with ${status} on ${PAGE}:\n${warnings}")
