@@ -5,9 +5,8 @@
 #   cmake -S . -B build/mingw-ucrt --toolchain cmake/mingw-w64-x86_64-ucrt.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-x86_64.cmake)
 
-# Debian's MinGW-w64 links msvcrt.dll's import library by default and ships
-# UCRT's beside it: the compiler's own specs, with the one library named in
-# place of the other, and headers told which runtime they declare.
+# Debian's MinGW-w64 links msvcrt.dll by default and ships UCRT beside it:
+# the compiler's specs with the one named for the other.
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpspecs
     OUTPUT_VARIABLE specs COMMAND_ERROR_IS_FATAL ANY)
 string(REPLACE "-lmsvcrt" "-lucrt" specs "${specs}")

@@ -1,17 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the release of the commit checked out here twice with reprotest, by
-# builders of another folder, umask, time zone, locale and home, the second
-# with git settings that would change a source archive, and compares the two
-# release folders byte for byte, with diffoscope to show why they differ.
-# Then the source archive, unpacked in a folder whose path holds a blank,
-# passes the README's test command and, with SOURCE_DATE_EPOCH unset as a
-# packager would have it, makes the same packages but for itself. First, a
-# release refuses a tree whose tracked files differ from the commit.
+# A release refuses a changed tree. reprotest builds the commit's release by
+# two builders of other folders, umasks, time zones, locales and homes, the
+# second with git settings that would change a source archive, and compares
+# them with diffoscope. The source archive, unpacked in a folder whose path
+# holds a blank, passes the README's test command and makes the same packages.
 #   bash tests/check_reproducible.sh
-# It builds in DATACARD_REPRODUCIBLE_DIR, by default datacard-reproducible in
-# the system's temporary folder, and needs git, reprotest, diffoscope (Debian:
-# diffoscope-minimal) and what the release needs.
+# It builds in DATACARD_REPRODUCIBLE_DIR (default: datacard-reproducible in
+# the temporary folder) and needs reprotest and diffoscope-minimal.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -36,10 +32,11 @@ step "two builders' releases"
 # reprotest takes the value as a pattern to generate from, so the path must
 # hold no character that means more than itself.
 settings=$work/gitconfig
-printf '[tar "tar.gz"]\n\tcommand = gzip -cn\n[tar]\n\tumask = 0\n[core]\n\tautocrlf = true\n' >"$settings"
+printf '%s\n' '[tar "tar.gz"]' 'command = gzip -cn' '[tar]' 'umask = 0' \
+    '[core]' 'autocrlf = true' >"$settings"
 reprotest --min-cpus "$(nproc)" --store-dir "$work/releases" \
-    --variations=-all,+build_path,+umask,+timezone,+locales,+home,+environment --vary=locales.locale=POSIX \
-    --vary="environment.variables+=GIT_CONFIG_GLOBAL=$settings" \
+    --variations=-all,+build_path,+umask,+timezone,+locales,+home,+environment \
+    --vary=locales.locale=POSIX --vary="environment.variables+=GIT_CONFIG_GLOBAL=$settings" \
     -s "$work/clone" 'cmake -P cmake/release.cmake' 'build/release/*'
 
 step "the source archive, unpacked in a folder whose path holds a blank"
