@@ -28,13 +28,11 @@ file(MAKE_DIRECTORY "${release}")
 set(names "")
 foreach(preset package package-linux-x86_64 package-linux-aarch64 package-windows)
     message(STATUS "release: ${preset}")
-    # An earlier release's packages go, so that those left are this one's;
-    # and the build is configured afresh, so that nothing it cached goes in.
+    # Built afresh, so that nothing an earlier build cached or made goes in.
+    file(REMOVE_RECURSE "${source}/build/${preset}")
     set(globs datacard_*.deb datacard-*.tar.gz datacard-*.zip)
     list(TRANSFORM globs PREPEND "${source}/build/${preset}/")
-    file(GLOB made LIST_DIRECTORIES false ${globs})
-    file(REMOVE ${made})
-    foreach(step "--preset;${preset};--fresh" "--build;--preset;${preset}")
+    foreach(step "--preset;${preset}" "--build;--preset;${preset}")
         execute_process(COMMAND "${CMAKE_COMMAND}" ${step}
                         WORKING_DIRECTORY "${source}"
                         COMMAND_ERROR_IS_FATAL ANY)
