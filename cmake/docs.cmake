@@ -2,21 +2,6 @@
 # The manual page and the package documents, made from templates so that the
 # version and the release date are written once, and where each is installed.
 
-string(REGEX MATCH "^([0-9][0-9][0-9][0-9])-(0[1-9]|1[0-2])-([0-9][0-9])$" date
-       "${DATACARD_RELEASE_DATE}")
-if(NOT date)
-    message(FATAL_ERROR "DATACARD_RELEASE_DATE is not YYYY-MM-DD: ${DATACARD_RELEASE_DATE}")
-endif()
-set(year ${CMAKE_MATCH_1})
-math(EXPR month "${CMAKE_MATCH_2}")
-math(EXPR day "${CMAKE_MATCH_3}")
-
-# The manual page gives the date as mdoc does: "December 15, 2026".
-set(month_names January February March April May June July August September October
-    November December)
-math(EXPR month_index "${month} - 1")
-list(GET month_names ${month_index} month_name)
-set(DATACARD_RELEASE_DATE_MDOC "${month_name} ${day}, ${year}")
 configure_file(man/datacard.1.in datacard.1 @ONLY)
 
 # Every file an install puts is installed and listed by one call, as
@@ -92,20 +77,7 @@ if(WIN32)
         message(STATUS "groff not found: the manual as text is left out of the install")
     endif()
 else()
-    # The changelog is Debian's: only the .deb installs it (see below). It gives
-    # the release date as RFC 2822 does, which CMake writes only for the time in
-    # SOURCE_DATE_EPOCH: so that variable holds the release day, counted in days
-    # from 1970 by the civil calendar, for that one call.
-    # The year counted from March, so that a leap day ends it.
-    if(month LESS_EQUAL 2)
-        math(EXPR year "${year} - 1")
-    endif()
-    math(EXPR day_of_year "(153 * ((${month} + 9) % 12) + 2) / 5 + ${day} - 1")
-    math(EXPR seconds "(${year} * 365 + ${year} / 4 - ${year} / 100 + ${year} / 400 + ${day_of_year} - 719468) * 86400")
-    set(epoch "$ENV{SOURCE_DATE_EPOCH}")
-    set(ENV{SOURCE_DATE_EPOCH} ${seconds})
-    string(TIMESTAMP DATACARD_RELEASE_DATE_RFC2822 "%a, %d %b %Y %H:%M:%S +0000" UTC)
-    set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
+    # The changelog is Debian's: only the .deb installs it (see below).
     configure_file(cmake/changelog.in changelog @ONLY)
 
     datacard_install(Unspecified ${CMAKE_INSTALL_BINDIR} TARGET datacard)

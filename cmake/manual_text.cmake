@@ -1,8 +1,6 @@
 # SPDX-License-Identifier: MIT
-# Renders the manual page as plain text for the Windows zip: no bold,
-# underline or overstrike, and every line ended in CR LF, as Windows' own
-# editors expect. groff exits 0 even when it warns, so any line on standard
-# error fails the build.
+# Renders the manual page as plain text for the Windows zip, lines ended in
+# CR LF; groff exits 0 even when it warns, so any warning fails the build.
 #   cmake -DGROFF=<groff> -DPAGE=<page> -DTEXT=<output> -P manual_text.cmake
 cmake_minimum_required(VERSION 3.25)
 execute_process(

@@ -1,12 +1,9 @@
 # SPDX-License-Identifier: MIT
-# Packages, made by the release target; each package preset makes one kind.
-# On Linux: the Debian package, made by CPack, with the program linked as
-# Debian links it; or an archive holding a static program. For Windows: a
-# zip. The archives are made by archive.cmake, the source archive by git.
+# The release target makes one package: the .deb by CPack, or by
+# archive.cmake a Linux archive of a static program or the Windows zip.
 
 if(WIN32 OR DATACARD_STATIC)
-    # Unpacked, one folder named as the archive holds what the install puts:
-    # for Windows the program and its documents, on Linux bin/ and share/.
+    # One folder, named as the archive, holds what the install puts.
     string(TOLOWER "datacard-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}" name)
     if(WIN32)
         set(archive ${name}.zip)
@@ -20,9 +17,8 @@ if(WIN32 OR DATACARD_STATIC)
     set(stage ${PROJECT_BINARY_DIR}/archive-stage)
 else()
     set(CPACK_GENERATOR DEB)
-    set(CPACK_PACKAGE_NAME datacard)
+    set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
     set(CPACK_PACKAGE_CONTACT "${DATACARD_MAINTAINER}")
-    set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
     set(CPACK_PACKAGE_DESCRIPTION [[
 datacard is a small interactive console program. It greets the user with
 two banner lines, asks for a number and a name, and answers with a personal
@@ -35,7 +31,6 @@ failing exit status.]])
     set(CPACK_STRIP_FILES ON)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
     set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-    set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     # Debian's copyright and changelog in place of LICENSE, in one package.
     set(CPACK_DEB_COMPONENT_INSTALL ON)
@@ -47,37 +42,35 @@ failing exit status.]])
 endif()
 file(MAKE_DIRECTORY ${stage})
 
-# Packers take owners and modes from the files they pack and write their own
-# files under the umask, and a zip records local times. So the packages are
-# made as Debian's package builder makes them: under umask 022 and fakeroot
-# (owner root whoever builds), and in UTC. With SOURCE_DATE_EPOCH set, every
-# entry bears that time, and one commit gives the same bytes from any builder.
+# Packers take owners and modes from the files and write under the umask, and
+# a zip records local times; so they run as Debian's package builder does,
+# under umask 022, fakeroot and UTC, and entries bear SOURCE_DATE_EPOCH.
 find_program(DATACARD_FAKEROOT fakeroot)
 if(WIN32 AND NOT DATACARD_GROFF)
     # A plain install may do without the manual as text; the zip may not.
+    set(lacking "groff for the zip's manual as text (Debian: groff-base)")
+elseif(NOT CMAKE_HOST_UNIX OR NOT DATACARD_FAKEROOT)
+    set(lacking "a POSIX shell and fakeroot (Debian: fakeroot)")
+endif()
+if(lacking)
     add_custom_target(release
-        COMMAND ${CMAKE_COMMAND} -E echo "the zip needs groff for the manual as text (Debian: groff-base)"
+        COMMAND ${CMAKE_COMMAND} -E echo "the release needs ${lacking}"
         COMMAND ${CMAKE_COMMAND} -E false)
-elseif(CMAKE_HOST_UNIX AND DATACARD_FAKEROOT)
+else()
     add_custom_target(release
         COMMAND sh -c [[umask 022 && exec "$@"]] sh
                 ${DATACARD_FAKEROOT} ${CMAKE_COMMAND} -E env TZ=UTC LC_ALL=C ${pack}
         WORKING_DIRECTORY ${stage}
         VERBATIM)
     add_dependencies(release datacard)
-else()
-    add_custom_target(release
-        COMMAND ${CMAKE_COMMAND} -E echo "the release needs a POSIX shell and fakeroot (Debian: fakeroot)"
-        COMMAND ${CMAKE_COMMAND} -E false)
 endif()
 
-# Exactly the files of the commit, with its time, whatever the builder's git
-# settings would change. An unpacked source archive is no git checkout and
-# makes none: it is the source archive already.
+# Exactly the files of the commit, whatever the builder's git settings say.
+# An unpacked source archive makes none: it is one already.
 find_program(DATACARD_GIT git)
 if(DATACARD_GIT AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
     add_custom_target(source_archive
-        COMMAND ${DATACARD_GIT} -c tar.umask=022 -c core.autocrlf=false
+        COMMAND ${DATACARD_GIT} -c tar.umask=022 -c core.autocrlf=false -c "tar.tar.gz.command=gzip -9n"
                 archive --format=tar.gz --prefix=datacard-${PROJECT_VERSION}/
                 -o ${PROJECT_BINARY_DIR}/datacard-${PROJECT_VERSION}.tar.gz HEAD
         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}

@@ -1,15 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Checks the release that cmake/release.cmake leaves in build/: the release
-# folder's copies and sums; what each package holds, against the list of
-# installed files that its build wrote; and its program through the dev
-# build's suite. Run it after building the dev preset and the release:
-#   cmake --preset dev && cmake --build --preset dev
-#   cmake -P cmake/release.cmake
+# folder's sums, each package's files against the list its build wrote, and
+# its program through the dev build's suite. Run it after those two builds:
+#   cmake --preset dev && cmake --build --preset dev && cmake -P cmake/release.cmake
 #   bash tests/check_packages.sh
-# It needs lintian, dpkg-dev, binutils, unzip, qemu-user (qemu-aarch64),
-# wine64 (see tests/under_wine.sh), and unshare (util-linux) with user namespaces, or root, for the
-# empty root.
+# It needs git, lintian, dpkg-dev, binutils, unzip, qemu-user, wine64, and
+# unshare (util-linux) with user namespaces, or root, for the empty root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,8 +18,7 @@ one() {
     (($# == 1)) && [[ -f $1 ]] || fail "expected one $what, found: $*"
     echo "$1"
 }
-# Each package lies in the build folder of the preset that made it, which
-# cmake/release.cmake names, and a copy in the release folder, checked below.
+# Each package lies in the build folder of its preset, and a copy in the release folder.
 release=build/release
 shopt -s nullglob
 GLOBIGNORE="$release/*"
@@ -33,24 +29,31 @@ aarch64=$(one "aarch64 archive" build/*/datacard-*-linux-aarch64.tar.gz)
 zip=$(one "Windows zip" build/*/datacard-*-windows-x86_64.zip)
 unset GLOBIGNORE
 version=$(dpkg-deb -f "$deb" Version)
+# One version names every package: the release's in the commit that marks
+# it, or that with the commit's UTC time and hash, which dpkg orders between
+# the release and the next.
+released=$(sed -n 's/^project(datacard VERSION \([0-9.]*\)$/\1/p' CMakeLists.txt)
+commit=$(TZ=UTC0 git log -1 --date=format-local:%Y%m%d%H%M%S --format=%cd.%H)
+expected=$released+git${commit:0:27}
+! grep -qx 'set(DATACARD_RELEASE ON)' CMakeLists.txt || expected=$released
+[[ $version == "$expected" ]] || fail "the packages' version is $version, not $expected"
+dpkg --compare-versions "$released" le "$version" &&
+    dpkg --compare-versions "$version" lt "${released%.*}.$((${released##*.} + 1))" ||
+    fail "dpkg does not order $version after $released and before the next release"
 [[ -x build/dev/datacard ]] || fail "build/dev holds no suite: cmake --preset dev && cmake --build --preset dev"
 check=$PWD/build/check
 rm -rf "$check"
 mkdir -p "$check"
 
-# The suite of the dev build against another program; the tests that check
-# the build folder itself are left out.
+# The dev build's suite against another program, but for the build folder's checks.
 suite() { ctest --test-dir build/dev -LE build --output-on-failure --no-tests=error "$@"; }
-# The files that the build which made package $1 lists as installed, but for
-# those of the components that regular expression $2 matches, sorted, each
-# with the given prefix.
+# The files package $1's build lists as installed, but for the components
+# that regular expression $2 matches, sorted, each with prefix $3.
 listed() {
     awk -F'|' -v skip="$2" -v prefix="$3" '$1 !~ skip { print prefix $2 }' \
         "$(dirname "$1")/installed_files.txt" | LC_ALL=C sort
 }
 
-# The release folder holds a copy of each package and their sums, which
-# verify.
 step "the release folder's packages and SHA256SUMS"
 in_release=$(find "$release" -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f\n' | LC_ALL=C sort)
 diff -u <(printf '%s\n' "${packages[@]##*/}" | LC_ALL=C sort) <(echo "$in_release")
@@ -60,16 +63,14 @@ for package in "${packages[@]}"; do
     cmp "$package" "$release/${package##*/}"
 done
 
-# lintian reports a program less hardened than Debian would build it only as
-# information, which does not fail it; here it fails.
+# lintian reports a program less hardened than Debian's only as information.
 step "lintian on the Debian package"
 report=$(lintian --fail-on error,warning --display-info "$deb") || { echo "$report"; fail "lintian failed"; }
 echo "$report"
 ! grep -q 'hardening-' <<<"$report" || fail "the .deb's program is less hardened than Debian builds"
 
 step "the Debian package's files and fields"
-# dpkg-deb lists every folder too; the .deb carries Debian's copyright file
-# in place of the license component.
+# dpkg-deb lists every folder too; Debian's copyright replaces the license.
 diff -u <(listed "$deb" '^license$' ./usr/ | awk -F/ '{ folder = $1 "/"
               for (i = 2; i < NF; i++) { folder = folder $i "/"; if (!seen[folder]++) print folder }
               print }' | LC_ALL=C sort) \
@@ -78,6 +79,9 @@ dpkg-deb -f "$deb" Depends | grep -q '^libc6 ' || fail "the .deb does not depend
 dpkg-deb -x "$deb" "$check/deb"
 cmp "$check/deb/usr/share/doc/datacard/copyright" LICENSE
 cmp "$check/deb/usr/share/doc/datacard/NEWS.md" NEWS.md
+entry=$(zcat "$check/deb/usr/share/doc/datacard/changelog.gz" | sed -n 1p)
+[[ $entry == "datacard ($version) unstable; urgency=medium" ]] ||
+    fail "the changelog's entry is another's: $entry"
 # Debian links its programs against the system's C library.
 readelf -lW "$check/deb/usr/bin/datacard" | grep -q 'Requesting program interpreter' ||
     fail "the .deb's program is not dynamically linked"
@@ -96,8 +100,7 @@ for arch in x86_64 aarch64; do
     cmp "$check/$arch/share/doc/datacard/NEWS.md" NEWS.md
     cmp "$check/$arch/share/man/man1/datacard.1.gz" "$check/deb/usr/share/man/man1/datacard.1.gz"
     program=$check/$arch/bin/datacard
-    # A static PIE: position-independent, with no interpreter and no shared
-    # library, for the archive's own machine; on musl, it fits in 128 KiB.
+    # A static PIE for the archive's machine, which on musl fits in 128 KiB.
     headers=$(readelf -hlW "$program")
     grep -q 'Type:.*DYN' <<<"$headers" || fail "$program is not position-independent"
     ! grep -q 'INTERP' <<<"$headers" || fail "$program asks for an interpreter"
@@ -136,8 +139,7 @@ diff -u <(listed "$zip" '^debian$' "datacard-$version-windows-x86_64/") \
         <(unzip -Z1 "$zip" | LC_ALL=C sort)
 unzip -q "$zip" -d "$check/zip"
 top=$check/zip/datacard-$version-windows-x86_64
-# Its text files are for Windows: CR LF line ends, and no word of a man
-# command, which Windows lacks.
+# Its text files end lines in CR LF and tell of no man command, which Windows lacks.
 for text in LICENSE NEWS.md datacard.txt; do
     [[ -s $top/$text ]] || fail "the zip holds no $text"
     ! grep -qv $'\r$' "$top/$text" || fail "$text in the zip has a line that does not end in CR LF"
