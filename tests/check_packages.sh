@@ -5,7 +5,7 @@
 # its program through the dev build's suite. Run it after those two builds:
 #   cmake --preset dev && cmake --build --preset dev && cmake -P cmake/release.cmake
 #   bash tests/check_packages.sh
-# It needs git, lintian, dpkg-dev, binutils, unzip, qemu-user, wine64, and
+# It needs git, lintian, dpkg-dev, binutils, unzip, qemu-user, wine64, dash, busybox, and
 # unshare (util-linux) with user namespaces, or root, for the empty root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
