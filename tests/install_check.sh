@@ -18,7 +18,7 @@ rm -rf -- "$work"
 mkdir -p -- "$work/saved"
 mv -- "$build"/install_manifest*.txt "$build/install_log.txt" "$work/saved/" 2>/dev/null || true
 trap 'rm -f -- "$build"/install_manifest*.txt "$build/install_log.txt"
-      mv -- "$work/saved"/* "$build/" 2>/dev/null' EXIT
+      mv -- "$work/saved"/* "$build/" 2>/dev/null || :' EXIT
 
 root=$work/prefix
 cmake --install "$build" --prefix "$root"
