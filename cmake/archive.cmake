@@ -10,8 +10,15 @@ file(REMOVE_RECURSE "${here}/${NAME}")
 set(install "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${here}/${NAME}" --strip)
 execute_process(COMMAND ${install} OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND ${install} --component archive OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
-# Files only, in file(GLOB)'s order: a folder would bring its listing's order.
-file(GLOB_RECURSE files RELATIVE "${here}" LIST_DIRECTORIES false "${here}/${NAME}/*")
+# Files only, in name order: a folder would bring its listing's order. They
+# come from the build's list, as the path to them may hold a pattern's bytes.
+file(STRINGS "${BUILD_DIR}/installed_files.txt" entries REGEX "^(Unspecified|license|archive)[|]")
+set(files "")
+foreach(entry IN LISTS entries)
+    string(REGEX REPLACE "^[^|]*[|]([^|]*)[|].*" "${NAME}/\\1" file "${entry}")
+    list(APPEND files "${file}")
+endforeach()
+list(SORT files)
 if(FORMAT STREQUAL "gnutar")
     set(compression COMPRESSION GZip)
 endif()

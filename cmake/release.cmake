@@ -30,17 +30,18 @@ foreach(preset package package-linux-x86_64 package-linux-aarch64 package-window
     message(STATUS "release: ${preset}")
     # Built afresh, so that nothing an earlier build cached or made goes in.
     file(REMOVE_RECURSE "${source}/build/${preset}")
-    set(globs datacard_*.deb datacard-*.tar.gz datacard-*.zip)
-    list(TRANSFORM globs PREPEND "${source}/build/${preset}/")
     foreach(step "--preset;${preset}" "--build;--preset;${preset}")
         execute_process(COMMAND "${CMAKE_COMMAND}" ${step}
                         WORKING_DIRECTORY "${source}"
                         COMMAND_ERROR_IS_FATAL ANY)
     endforeach()
-    file(GLOB made LIST_DIRECTORIES false ${globs})
-    foreach(package IN LISTS made)
-        cmake_path(GET package FILENAME name)
-        file(COPY_FILE "${package}" "${release}/${name}")
+    # Matched by sh in the folder: the source's path may hold a pattern's bytes.
+    execute_process(COMMAND sh -c "ls -1 -- datacard_*.deb datacard-*.tar.gz datacard-*.zip 2>/dev/null"
+                    WORKING_DIRECTORY "${source}/build/${preset}"
+                    OUTPUT_VARIABLE made OUTPUT_STRIP_TRAILING_WHITESPACE)
+    string(REPLACE "\n" ";" made "${made}")
+    foreach(name IN LISTS made)
+        file(COPY_FILE "${source}/build/${preset}/${name}" "${release}/${name}")
         list(APPEND names "${name}")
     endforeach()
 endforeach()

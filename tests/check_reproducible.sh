@@ -4,7 +4,8 @@
 # two builders of other folders, umasks, time zones, locales and homes, the
 # second with git settings that would change a source archive, and compares
 # them with diffoscope. The source archive, unpacked in a folder whose path
-# holds a blank, passes the README's test command and makes the same packages.
+# holds a blank and a pattern, passes the README's test command and makes the
+# same packages.
 #   bash tests/check_reproducible.sh
 # It builds in DATACARD_REPRODUCIBLE_DIR (default: datacard-reproducible in
 # the temporary folder) and needs reprotest and diffoscope-minimal.
@@ -39,14 +40,14 @@ reprotest --min-cpus "$(nproc)" --store-dir "$work/releases" \
     --vary=locales.locale=POSIX --vary="environment.variables+=GIT_CONFIG_GLOBAL=$settings" \
     -s "$work/clone" 'cmake -P cmake/release.cmake' 'build/release/*'
 
-step "the source archive, unpacked in a folder whose path holds a blank"
+step "the source archive, unpacked in a folder whose path holds a blank and a pattern"
 release=$work/releases/control/source-root/build/release
 for package in "$release"/datacard-*.tar.gz; do
     [[ $package == *-linux-* ]] || source_archive=$package
 done
-mkdir -p "$work/un packed"
-tar -xzf "$source_archive" -C "$work/un packed"
-unpacked=("$work/un packed"/datacard-*)
+mkdir -p "$work/un packed [1]"
+tar -xzf "$source_archive" -C "$work/un packed [1]"
+unpacked=("$work/un packed [1]"/datacard-*)
 (cd "${unpacked[0]}" && cmake --workflow --preset default && cmake -P cmake/release.cmake)
 if ! diff -u <(grep -vF " ${source_archive##*/}" "$release/SHA256SUMS") \
              "${unpacked[0]}/build/release/SHA256SUMS"; then
