@@ -37,7 +37,7 @@ static void read_bytes_as_they_are(bool terminal)
 static int read_byte() { return getc(stdin); }
 
 // The console hands over whole lines, ended by CR, LF or both.
-static void read_line_ends(unsigned char* ends) { ends[0] = '\r'; }
+static void read_line_ends(unsigned char (&ends)[2]) { ends[0] = '\r'; }
 
 // A console that closes ends its programs; none reads on after a hang-up.
 static bool terminal_hung_up() { return false; }
@@ -83,7 +83,7 @@ static int read_byte() { return getc_unlocked(stdin); }
 
 // Besides LF, a canonical line ends at eol, and at eol2 with iexten; out of
 // canonical mode, or under extproc, whose Enter comes as a bare CR, at a CR.
-static void read_line_ends(unsigned char* ends)
+static void read_line_ends(unsigned char (&ends)[2])
 {
     struct termios mode {};
     if (tcgetattr(0, &mode) != 0) {
