@@ -49,4 +49,4 @@ for file in $files; do
     if [ -x "$here/$file" ]; then mode=755; else mode=644; fi
     install -m $mode "$here/$file" "$file"
 done
-printf 'datacard is installed; sh %s removes it\n' "$PWD/$uninstall"
+printf "datacard is installed; sh '%s/%s' removes it\n" "$prefix" "$uninstall"
