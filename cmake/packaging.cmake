@@ -51,6 +51,9 @@ if(WIN32 AND NOT DATACARD_GROFF)
     set(lacking "groff for the zip's manual as text (Debian: groff-base)")
 elseif(NOT CMAKE_HOST_UNIX OR NOT DATACARD_FAKEROOT)
     set(lacking "a POSIX shell and fakeroot (Debian: fakeroot)")
+elseif(NOT (WIN32 OR DATACARD_STATIC) AND PROJECT_BINARY_DIR MATCHES "[][*?]")
+    # CPack's Debian generator reads the path as a pattern, and would pack nothing.
+    set(lacking "a build folder whose path holds no [, ], * or ?")
 endif()
 if(lacking)
     add_custom_target(release

@@ -4,8 +4,8 @@
 # two builders of other folders, umasks, time zones, locales and homes, the
 # second with git settings that would change a source archive, and compares
 # them with diffoscope. The source archive, unpacked in a folder whose path
-# holds a blank and a pattern, passes the README's test command and makes the
-# same packages.
+# holds a blank, passes the README's test command and makes the same packages;
+# where the path holds a pattern, the .deb is refused rather than packed empty.
 #   bash tests/check_reproducible.sh
 # It builds in DATACARD_REPRODUCIBLE_DIR (default: datacard-reproducible in
 # the temporary folder) and needs reprotest and diffoscope-minimal.
@@ -40,14 +40,14 @@ reprotest --min-cpus "$(nproc)" --store-dir "$work/releases" \
     --vary=locales.locale=POSIX --vary="environment.variables+=GIT_CONFIG_GLOBAL=$settings" \
     -s "$work/clone" 'cmake -P cmake/release.cmake' 'build/release/*'
 
-step "the source archive, unpacked in a folder whose path holds a blank and a pattern"
+step "the source archive, unpacked in a folder whose path holds a blank"
 release=$work/releases/control/source-root/build/release
 for package in "$release"/datacard-*.tar.gz; do
     [[ $package == *-linux-* ]] || source_archive=$package
 done
-mkdir -p "$work/un packed [1]"
-tar -xzf "$source_archive" -C "$work/un packed [1]"
-unpacked=("$work/un packed [1]"/datacard-*)
+mkdir -p "$work/un packed"
+tar -xzf "$source_archive" -C "$work/un packed"
+unpacked=("$work/un packed"/datacard-*)
 (cd "${unpacked[0]}" && cmake --workflow --preset default && cmake -P cmake/release.cmake)
 if ! diff -u <(grep -vF " ${source_archive##*/}" "$release/SHA256SUMS") \
              "${unpacked[0]}/build/release/SHA256SUMS"; then
@@ -56,4 +56,9 @@ if ! diff -u <(grep -vF " ${source_archive##*/}" "$release/SHA256SUMS") \
     done
     fail "the unpacked source archive made other packages than the checkout"
 fi
+step "a .deb refused in a folder whose path holds a pattern"
+cmake --preset package -B "$work/pattern [1]" >/dev/null
+! cmake --build "$work/pattern [1]" --target release >"$work/pattern.log" 2>&1 ||
+    fail "a .deb was packed in a folder whose path holds a pattern"
+grep -q 'holds no \[' "$work/pattern.log" || fail "the refused .deb did not say why"
 step "every file the same"
