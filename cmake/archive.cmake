@@ -12,7 +12,9 @@ execute_process(COMMAND ${install} OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND ${install} --component archive OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 # Files only, in name order: a folder would bring its listing's order. They
 # come from the build's list, as the path to them may hold a pattern's bytes.
-file(STRINGS "${BUILD_DIR}/installed_files.txt" entries REGEX "^(Unspecified|license|archive)[|]")
+# Every component but the Debian package's own.
+file(STRINGS "${BUILD_DIR}/installed_files.txt" entries)
+list(FILTER entries EXCLUDE REGEX "^debian[|]")
 set(files "")
 foreach(entry IN LISTS entries)
     string(REGEX REPLACE "^[^|]*[|]([^|]*)[|].*" "${NAME}/\\1" file "${entry}")

@@ -132,9 +132,6 @@ struct NextReaderRow {
 const char* const console_sets_the_mode =
     "a Windows console sets the terminal's mode itself, so stty's settings never reach it";
 
-// The tests that set the terminal's mode, and their next reader, run stty.
-bool no_stty() { return !datacard_test::installed("stty"); }
-
 // Wine's console at a Unix terminal takes the keys typed into an input buffer
 // of its own, which ends with the program (CONTRIBUTING.md): a line typed
 // ahead is lost, as it was after a probe program that read one line, and the
@@ -148,7 +145,7 @@ TEST_P(NextReader, GetsOnlyWhatFollowsTheAnswerLine)
     const NextReaderRow& row = GetParam();
     if (const char* why = datacard_test::skipped_on_windows(row.not_on_windows))
         GTEST_SKIP() << why;
-    if (no_stty())
+    if (!datacard_test::installed("stty"))
         GTEST_SKIP() << "stty is not installed";
     const bool lost = row.typed_ahead && windows_program();
     const std::string after_card = lost ? typed_after_the_card + "\n" : row.after_card;
@@ -267,7 +264,7 @@ TEST_P(ReadTimeout, EndsTheInputAndLeavesTheRestForTheNextReader)
             "a Windows console sets the terminal's mode itself and knows no read timeout of the "
             "terminal's"))
         GTEST_SKIP() << why;
-    if (no_stty())
+    if (!datacard_test::installed("stty"))
         GTEST_SKIP() << "stty is not installed";
     Terminal t(then_next_reader("stty " + row.mode + R"sh(; "$@")sh"));
     // With nothing to type, the program is not to wait at the prompt at all.
