@@ -89,32 +89,25 @@ else()
 
     # Compressed the way Debian wants them: the most, and with no name or
     # time stamp in the header, so that the same page gives the same bytes.
-    find_program(DATACARD_GZIP gzip)
-    if(DATACARD_GZIP)
-        set(suffix .gz)
-        foreach(document datacard.1 changelog)
-            add_custom_command(
-                OUTPUT ${document}.gz
-                COMMAND ${DATACARD_GZIP} -9nkf ${document}
-                DEPENDS ${PROJECT_BINARY_DIR}/${document}
-                WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
-                VERBATIM)
-        endforeach()
-        add_custom_target(compressed_docs ALL DEPENDS datacard.1.gz changelog.gz)
-        # Building the program alone, as the README's install command does,
-        # must leave everything the install takes.
-        add_dependencies(datacard compressed_docs)
-    else()
-        message(STATUS "gzip not found: the manual page and the changelog are installed uncompressed")
-        set(suffix "")
-    endif()
+    foreach(document datacard.1 changelog)
+        add_custom_command(
+            OUTPUT ${document}.gz
+            COMMAND gzip -9nkf ${document}
+            DEPENDS ${PROJECT_BINARY_DIR}/${document}
+            WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+            VERBATIM)
+    endforeach()
+    add_custom_target(compressed_docs ALL DEPENDS datacard.1.gz changelog.gz)
+    # Building the program alone, as the README's install command does,
+    # must leave everything the install takes.
+    add_dependencies(datacard compressed_docs)
     datacard_install(Unspecified ${CMAKE_INSTALL_MANDIR}/man1
-                     FILE ${PROJECT_BINARY_DIR}/datacard.1${suffix})
+                     FILE ${PROJECT_BINARY_DIR}/datacard.1.gz)
 
     # What only a Debian package has; no plain install writes them.
     datacard_install(debian ${CMAKE_INSTALL_DOCDIR} FILE ${PROJECT_SOURCE_DIR}/LICENSE
                      RENAME copyright EXCLUDE_FROM_ALL)
-    datacard_install(debian ${CMAKE_INSTALL_DOCDIR} FILE ${PROJECT_BINARY_DIR}/changelog${suffix}
+    datacard_install(debian ${CMAKE_INSTALL_DOCDIR} FILE ${PROJECT_BINARY_DIR}/changelog.gz
                      EXCLUDE_FROM_ALL)
     # What only a Linux archive has, at its top: the script that installs the
     # unpacked archive into a prefix and writes there how to remove it.
