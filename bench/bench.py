@@ -70,11 +70,8 @@ def write_input(path, head, fill, count, tail):
     with open(path, "wb") as f:
         f.write(head)
         block = fill * CHUNK
-        left = count
-        while left:
-            n = min(left, CHUNK)
-            f.write(block[:n])
-            left -= n
+        for start in range(0, count, CHUNK):
+            f.write(block[:count - start])
         f.write(tail)
 
 

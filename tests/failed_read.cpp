@@ -28,11 +28,9 @@ std::string FailedReadTrace::command(const std::string& input) const
 
 testing::AssertionResult FailedReadTrace::failed_the_read_and_no_read_followed() const
 {
-    struct {
-        int before = 0;
-        bool failed = false;
-        std::string after;
-    } reads;
+    int before = 0;
+    bool failed = false;
+    std::string after;
     std::ifstream log(log_path_);
     for (std::string line; std::getline(log, line);) {
         // With -f each line starts with the process or thread that made the call.
@@ -40,20 +38,20 @@ testing::AssertionResult FailedReadTrace::failed_the_read_and_no_read_followed()
         if (call == std::string::npos ||
             (line.compare(call, 5, "read(") != 0 && line.compare(call, 6, "readv(") != 0))
             continue;
-        if (reads.failed)
-            reads.after += line + "\n";
+        if (failed)
+            after += line + "\n";
         else if (line.find("(INJECTED)") != std::string::npos)
-            reads.failed = true;
+            failed = true;
         else
-            ++reads.before;
+            ++before;
     }
-    if (!reads.failed)
+    if (!failed)
         return testing::AssertionFailure() << "no read of the input was failed";
-    if (reads.before != failing_read_ - 1)
+    if (before != failing_read_ - 1)
         return testing::AssertionFailure()
-               << "read " << reads.before + 1 << " was failed, not read " << failing_read_;
-    if (!reads.after.empty())
-        return testing::AssertionFailure() << "reads after the failed one:\n" << reads.after;
+               << "read " << before + 1 << " was failed, not read " << failing_read_;
+    if (!after.empty())
+        return testing::AssertionFailure() << "reads after the failed one:\n" << after;
     return testing::AssertionSuccess();
 }
 

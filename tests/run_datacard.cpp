@@ -153,40 +153,37 @@ void read_terminal_from_background(int terminal)
         _exit(126);
 }
 
+// In the child: `fd` becomes a copy of `from`, or the child gives up. A
+// descriptor opened for the purpose is close-on-exec, and goes at the exec.
+void dup_onto(int from, int fd)
+{
+    if (from < 0 || dup2(from, fd) < 0)
+        _exit(126);
+}
+
 // Only async-signal-safe calls between fork and exec.
 [[noreturn]] void exec_child(Pipe& in, Pipe& out, Pipe& err, const Options& options,
                              int input_file, int file, int terminal, char* const argv[])
 {
     // The test ignores SIGPIPE for itself; the program gets what it asks for.
     signal(SIGPIPE, options.ignore_sigpipe ? SIG_IGN : SIG_DFL);
-    if (dup2(err.fd[1], 2) < 0)
-        _exit(126);
+    dup_onto(err.fd[1], 2);
     switch (options.input) {
     case Input::Pipe:
     case Input::NonBlockingPipe:
-        if (dup2(in.fd[0], 0) < 0)
-            _exit(126);
+        dup_onto(in.fd[0], 0);
         break;
     case Input::Closed:
         close(0);
         break;
-    case Input::Directory: {
-        const int dir = open("/", O_RDONLY | O_DIRECTORY);
-        if (dir < 0 || dup2(dir, 0) < 0)
-            _exit(126);
-        close(dir);
+    case Input::Directory:
+        dup_onto(open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC), 0);
         break;
-    }
-    case Input::DevZero: {
-        const int zero = open("/dev/zero", O_RDONLY);
-        if (zero < 0 || dup2(zero, 0) < 0)
-            _exit(126);
-        close(zero);
+    case Input::DevZero:
+        dup_onto(open("/dev/zero", O_RDONLY | O_CLOEXEC), 0);
         break;
-    }
     case Input::RegularFile:
-        if (dup2(input_file, 0) < 0)
-            _exit(126);
+        dup_onto(input_file, 0);
         break;
     case Input::BackgroundTerminal:
         read_terminal_from_background(terminal);
@@ -195,16 +192,11 @@ void read_terminal_from_background(int terminal)
     switch (options.output) {
     case Output::Pipe:
     case Output::GoneReader:
-        if (dup2(out.fd[1], 1) < 0)
-            _exit(126);
+        dup_onto(out.fd[1], 1);
         break;
-    case Output::DevFull: {
-        int full = open("/dev/full", O_WRONLY);
-        if (full < 0 || dup2(full, 1) < 0)
-            _exit(126);
-        close(full);
+    case Output::DevFull:
+        dup_onto(open("/dev/full", O_WRONLY | O_CLOEXEC), 1);
         break;
-    }
     case Output::Closed:
         close(1);
         break;
@@ -314,6 +306,31 @@ void write_piece_by_piece(int write_end, pid_t pid, const std::vector<std::strin
         }
         write_all(write_end, piece, "write a piece of input");
     }
+}
+
+// The loader that a program names, "" if it names none; nothing if it is no
+// 64-bit ELF program.
+std::optional<std::string> interpreter_of(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    Elf64_Ehdr header{};
+    if (!in.read(reinterpret_cast<char*>(&header), sizeof header) ||
+        std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64)
+        return std::nullopt;
+    for (unsigned i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr segment{};
+        in.seekg(static_cast<std::streamoff>(header.e_phoff + i * header.e_phentsize));
+        if (!in.read(reinterpret_cast<char*>(&segment), sizeof segment))
+            return std::nullopt;
+        if (segment.p_type == PT_INTERP) {
+            std::string loader(segment.p_filesz, '\0');
+            in.seekg(static_cast<std::streamoff>(segment.p_offset));
+            if (!in.read(loader.data(), static_cast<std::streamsize>(loader.size())))
+                return std::nullopt;
+            return loader.substr(0, loader.find('\0'));
+        }
+    }
+    return std::string();
 }
 
 }  // namespace
@@ -558,35 +575,6 @@ bool installed(const std::string& tool)
     return false;
 }
 
-namespace {
-
-// The loader that a program names, "" if it names none; nothing if it is no
-// 64-bit ELF program.
-std::optional<std::string> interpreter_of(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    Elf64_Ehdr header{};
-    if (!in.read(reinterpret_cast<char*>(&header), sizeof header) ||
-        std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64)
-        return std::nullopt;
-    for (unsigned i = 0; i < header.e_phnum; ++i) {
-        Elf64_Phdr segment{};
-        in.seekg(static_cast<std::streamoff>(header.e_phoff + i * header.e_phentsize));
-        if (!in.read(reinterpret_cast<char*>(&segment), sizeof segment))
-            return std::nullopt;
-        if (segment.p_type == PT_INTERP) {
-            std::string loader(segment.p_filesz, '\0');
-            in.seekg(static_cast<std::streamoff>(segment.p_offset));
-            if (!in.read(loader.data(), static_cast<std::streamsize>(loader.size())))
-                return std::nullopt;
-            return loader.substr(0, loader.find('\0'));
-        }
-    }
-    return std::string();
-}
-
-}  // namespace
-
 bool statically_linked()
 {
     const auto loader = interpreter_of(program_under_test());
@@ -612,12 +600,11 @@ testing::AssertionResult reports_errors(const std::string& err,
                    << "no line " << testing::PrintToString(words + "...") << " at byte " << at
                    << " of " << testing::PrintToString(err);
         const std::string given = err.substr(at + words.size(), end - at - words.size());
-        if (tests_c_library ? given != std::strerror(reason) : given.empty())
+        const std::string expected = std::strerror(reason);
+        if (tests_c_library ? given != expected : given.empty())
             return testing::AssertionFailure()
                    << "the " << what << " error's reason is " << testing::PrintToString(given)
-                   << ", not "
-                   << (tests_c_library ? testing::PrintToString(std::string(std::strerror(reason)))
-                                       : "a reason")
+                   << ", not " << (tests_c_library ? testing::PrintToString(expected) : "a reason")
                    << ", in " << testing::PrintToString(err);
         at = end + line_end.size();
     }

@@ -140,9 +140,7 @@ bool Terminal::waits(pid_t process)
 {
     if (read_some(quiet_time()) || process <= 0)
         return false;
-    if (waitpid(pid_, nullptr, WNOHANG) != 0)
-        return false;
-    return process_state(process) == 'S';
+    return waitpid(pid_, nullptr, WNOHANG) == 0 && process_state(process) == 'S';
 }
 
 void Terminal::type(const std::string& keys)
