@@ -140,21 +140,30 @@ float weight;
 // Counted by hand, since one runtime's ftell miscounts a file that grew.
 static file_offset taken;  // the answers' bytes: all read but the name's end
 static bool terminal;
-static unsigned char line_ends[2] = {'\n', '\n'};  // a terminal's, besides LF
+// What each byte is to the two reads, looked up once per byte.
+enum : unsigned char { other = 0, space = 1, digit = 2, line_end = 4 };
+static unsigned char kinds[UCHAR_MAX + 1];
 static int read_error;  // the first failure's reason, of each kind
 static int write_error;
 
 // The reason for the failure just seen, which a C library may leave unset.
 static int reason() { return errno != 0 ? errno : EIO; }
 
-static int next_byte()
+static void note_end_of_input()
 {
-    const int c = read_byte();
-    if (c != EOF) {
-        ++taken;
-    } else if (read_error == 0 && (ferror(stdin) != 0 || (terminal && terminal_hung_up()))) {
+    if (read_error == 0 && (ferror(stdin) != 0 || (terminal && terminal_hung_up()))) {
         read_error = reason();
     }
+}
+
+static inline int next_byte()
+{
+    const int c = read_byte();
+    if (c == EOF) {
+        note_end_of_input();
+        return c;
+    }
+    ++taken;
     return c;
 }
 
@@ -168,10 +177,26 @@ static void flush_output()
     forget_errors();
 }
 
-static bool ends_line(int c) { return c == '\n' || c == line_ends[0] || c == line_ends[1]; }
+// A terminal's line end is white space to both reads, as a line feed is, and
+// never a digit, whatever byte the terminal ends its lines with.
+static void sort_bytes()
+{
+    unsigned char ends[2] = {'\n', '\n'};
+    if (terminal) {
+        read_line_ends(ends);
+    }
+    for (int c = 0; c <= UCHAR_MAX; ++c) {
+        kinds[c] = isspace(c) != 0 ? space : isdigit(c) != 0 ? digit : other;
+        if (c == '\n' || c == ends[0] || c == ends[1]) {
+            kinds[c] = space | line_end;
+        }
+    }
+}
 
-// A terminal's line end is white space to both reads, as a line feed is.
-static bool is_space(int c) { return isspace(c) != 0 || ends_line(c); }
+static int kind(int c) { return c == EOF ? 0 : kinds[c]; }
+static bool is_space(int c) { return (kind(c) & space) != 0; }
+static bool is_digit(int c) { return kind(c) == digit; }
+static bool ends_line(int c) { return (kind(c) & line_end) != 0; }
 
 static int within_int(long long value)
 {
@@ -196,8 +221,8 @@ int main()
     terminal = input_is_terminal();
     if (terminal) {
         (void)setvbuf(stdin, nullptr, _IONBF, 0);
-        read_line_ends(line_ends);
     }
+    sort_bytes();
     read_bytes_as_they_are(terminal);
     const file_offset start = regular_file_offset();
 
@@ -216,13 +241,14 @@ int main()
         negative = c == '-';
         c = next_byte();
     }
-    if (isdigit(c) != 0) {
-        long long value = 0;
-        for (; isdigit(c) != 0; c = next_byte()) {
-            if (value <= INT_MAX) {
-                value = value * 10 + (c - '0');
-            }
+    const bool number = is_digit(c);
+    long long value = 0;
+    for (; is_digit(c); c = next_byte()) {
+        if (value <= INT_MAX) {
+            value = value * 10 + (c - '0');
         }
+    }
+    if (number) {
         no = within_int(negative ? -value : value);
     }
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <vector>
@@ -149,6 +150,20 @@ void Terminal::type(const std::string& keys)
         fail("write to the terminal");
 }
 
+bool Terminal::set_mode(const std::string& stty_words)
+{
+    const char* const device = ptsname(master_);
+    return device != nullptr &&
+           std::system(("stty " + stty_words + " <" + device).c_str()) == 0;
+}
+
+void Terminal::hang_up()
+{
+    close(master_);
+    master_ = -1;
+    eof_ = true;
+}
+
 void Terminal::hang_up_while_stopped()
 {
     const pid_t program = program_pid();
@@ -160,9 +175,7 @@ void Terminal::hang_up_while_stopped()
             throw std::runtime_error("the program did not stop");
         usleep(1000);
     }
-    close(master_);
-    master_ = -1;
-    eof_ = true;
+    hang_up();
     if (kill(program, SIGCONT) != 0)
         fail("SIGCONT");
 }

@@ -40,8 +40,15 @@ public:
 
     void type(const std::string& keys);
 
-    // Stops the program, hangs up the terminal by closing its far side, and
-    // lets the program go on: what a dropped line does to a suspended job.
+    // Sets the terminal's mode with stty's words, as another process at the
+    // same terminal would; false if stty failed.
+    bool set_mode(const std::string& stty_words);
+
+    // Hangs up the terminal by closing its far side, as a dropped line does.
+    void hang_up();
+
+    // Stops the program, hangs up the terminal, and lets the program go on:
+    // what a dropped line does to a suspended job.
     void hang_up_while_stopped();
 
     // Reads everything up to the exit of the process started and returns its

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -126,6 +127,7 @@ struct NextReaderRow {
     // Why the row's mode cannot be set at a Windows program's console, if it cannot.
     const char* not_on_windows = nullptr;
     std::string number_line = "7\r";  // typed at the number prompt
+    std::string number = "7";          // as the card shows it
 };
 
 // Wine's console sets the terminal's mode itself (CONTRIBUTING.md).
@@ -168,9 +170,10 @@ TEST_P(NextReader, GetsOnlyWhatFollowsTheAnswerLine)
     const std::string screen = t.screen();
     ASSERT_NE(screen.find(card_end), std::string::npos) << screen;
     // Raw mode writes a line feed as it is, without a CR before it.
-    EXPECT_TRUE(screen.find("Your Name : Ann\r") != std::string::npos ||
-                screen.find("Your Name : Ann\n") != std::string::npos)
-        << screen;
+    for (const std::string& line : {"Your No. " + row.number, std::string("Your Name : Ann")})
+        EXPECT_TRUE(screen.find(line + "\r") != std::string::npos ||
+                    screen.find(line + "\n") != std::string::npos)
+            << line << " not on\n" << screen;
     EXPECT_EQ(next_reader_got(screen), "[" + next_line + "]") << screen;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
@@ -233,6 +236,12 @@ INSTANTIATE_TEST_SUITE_P(
         // An eol that is no white space ends both answers, and is neither.
         NextReaderRow{"canonical_an_eol_that_is_no_white_space_ends_each_answer", "eol ';'",
                       "Ann leak;ahead\r", "", "ahead", true, console_sets_the_mode, "7;"},
+        // A line end is never part of the number, even where it is a digit or a sign.
+        NextReaderRow{"canonical_an_eol_that_is_a_digit_ends_the_number", "eol 0", "Ann leak\r",
+                      "after\n", "after", false, console_sets_the_mode, "10", "1"},
+        NextReaderRow{"canonical_an_eol_that_is_a_sign_is_white_space_before_the_number",
+                      "eol -", "Ann leak\r", "after\n", "after", false, console_sets_the_mode,
+                      "-7\r", "7"},
         // Under extproc another process edits the lines, and Enter comes as a
         // bare CR, which ends the answer line as out of canonical mode.
         NextReaderRow{"extproc_enter_ends_the_answer_line", "extproc", "Ann leak\r", "after\n",
@@ -332,15 +341,17 @@ TEST(Terminal, ACommandTypedAheadAfterTheAnswersRunsInAnInteractiveShell)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << screen;
 }
 
-// A terminal that hangs up while the program is stopped at a prompt (Ctrl-Z,
-// then the line drops) gives end of input once it goes on: that is a read
-// error, as a hang-up during the read is, not a card of empty answers. The
-// program ignores SIGHUP here, as under nohup, and writes to files.
+// A terminal that hangs up sends SIGHUP, which ends the program as it ends
+// most. Where SIGHUP is ignored, as under nohup, the hang-up is a read error,
+// not a card of empty answers: while the program waits, and while it is
+// stopped at a prompt (Ctrl-Z, then the line drops) and then goes on. The
+// program writes to files here, as the terminal is gone.
 struct HangUpRow {
     const char* behaviour;
-    std::string keys;    // typed at the number prompt, before the stop
-    std::string prompt;  // the prompt it is stopped at
+    std::string keys;    // typed at the number prompt, before the hang-up
+    std::string prompt;  // the prompt it waits at
     std::string number;  // as the card shows it
+    bool stopped;        // whether it is stopped when the line drops
 };
 
 class HangUp : public testing::TestWithParam<HangUpRow> {};
@@ -366,7 +377,7 @@ bool file_ends_with(const std::string& path, const std::string& text)
     return false;
 }
 
-TEST_P(HangUp, WhileStoppedIsAReadError)
+TEST_P(HangUp, WithSighupIgnoredIsAReadError)
 {
     const HangUpRow& row = GetParam();
     if (const char* why = datacard_test::skipped_on_windows(
@@ -382,7 +393,10 @@ TEST_P(HangUp, WhileStoppedIsAReadError)
     }
     ASSERT_TRUE(file_ends_with(out, row.prompt)) << file_text(out);
     ASSERT_TRUE(t.waits_for_input());
-    t.hang_up_while_stopped();
+    if (row.stopped)
+        t.hang_up_while_stopped();
+    else
+        t.hang_up();
     const int status = t.finish();
     EXPECT_EQ(file_text(out), datacard_test::piped_card(row.number, ""));
     EXPECT_TRUE(datacard_test::reports_errors(file_text(err), {{"read", EIO}}));
@@ -393,9 +407,56 @@ TEST_P(HangUp, WhileStoppedIsAReadError)
 
 INSTANTIATE_TEST_SUITE_P(
     Terminal, HangUp,
-    testing::Values(HangUpRow{"at_the_number_prompt", "", number_prompt, "0"},
-                    HangUpRow{"at_the_name_prompt", "7\r", name_prompt, "7"}),
+    testing::Values(HangUpRow{"while_waiting_at_the_number_prompt", "", number_prompt, "0", false},
+                    HangUpRow{"while_waiting_at_the_name_prompt", "7\r", name_prompt, "7", false},
+                    HangUpRow{"while_stopped_at_the_number_prompt", "", number_prompt, "0", true},
+                    HangUpRow{"while_stopped_at_the_name_prompt", "7\r", name_prompt, "7", true}),
     datacard_test::ByBehaviour());
+
+TEST(Terminal, AHangUpWhileWaitingEndsTheProgramBySighup)
+{
+    if (const char* why = datacard_test::skipped_on_windows(
+            "a Windows console is closed, not hung up, and that ends its programs"))
+        GTEST_SKIP() << why;
+    Terminal t;
+    ASSERT_TRUE(t.shows_at_end(number_prompt)) << t.screen();
+    ASSERT_TRUE(t.waits_for_input()) << t.screen();
+    t.hang_up();
+    const int status = t.finish();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << status;
+}
+
+// The program takes the terminal's line ends as they are when it starts: a
+// mode set while it waits changes what the terminal hands over, not where
+// the program ends the name's line. Here Enter's CR, no longer a line end to
+// the terminal, ends the name but not its line, which a Ctrl-J ends.
+TEST(Terminal, KeepsTheLineEndsOfTheModeItStartedIn)
+{
+    if (const char* why = datacard_test::skipped_on_windows(console_sets_the_mode))
+        GTEST_SKIP() << why;
+    if (!datacard_test::installed("stty"))
+        GTEST_SKIP() << "stty is not installed";
+    Terminal t(then_next_reader(R"sh("$@")sh"));
+    ASSERT_TRUE(t.shows_at_end(number_prompt)) << t.screen();
+    ASSERT_TRUE(t.waits_for_input()) << t.screen();
+    t.type("7\r");
+    ASSERT_TRUE(t.shows_at_end(name_prompt)) << t.screen();
+    ASSERT_TRUE(t.waits_for_input()) << t.screen();
+    ASSERT_TRUE(t.set_mode("-icanon -icrnl"));
+    t.type("Ann\r");
+    // Out of canonical mode the terminal echoes a CR as ^M.
+    ASSERT_TRUE(t.shows_at_end("Ann^M")) << t.screen();
+    EXPECT_TRUE(t.waits_for_input()) << "the name's line ended at the CR:\n" << t.screen();
+    t.type("leak\n");
+    ASSERT_TRUE(t.shows_at_end("-------------------- rc=0\r\n")) << t.screen();
+    ASSERT_TRUE(t.started_process_waits_for_input()) << t.screen();
+    t.type("after\n");
+    const int status = t.finish();
+    const std::string screen = t.screen();
+    EXPECT_NE(screen.find("Your Name : Ann\r\n"), std::string::npos) << screen;
+    EXPECT_EQ(next_reader_got(screen), "[after]") << screen;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
 
 // At a terminal the program reads a byte at a time, so a failure can be put
 // on any one read of the line "7", Enter, "Ann x", Enter: the digit, the line
