@@ -3,7 +3,6 @@
 
 // The C headers alone, so that it builds where a C library has no C++
 // library beside it, as the Linux archives' musl has none.
-#include <ctype.h>
 #include <errno.h>
 #include <limits.h>
 #include <stdio.h>
@@ -140,9 +139,26 @@ float weight;
 // Counted by hand, since one runtime's ftell miscounts a file that grew.
 static file_offset taken;  // the answers' bytes: all read but the name's end
 static bool terminal;
-// What each byte is to the two reads, looked up once per byte.
+// What each byte is to the two reads, looked up once per byte: white space
+// and digits as in the C locale, which the program never leaves.
 enum : unsigned char { other = 0, space = 1, digit = 2, line_end = 4 };
-static unsigned char kinds[UCHAR_MAX + 1];
+struct Kinds {
+    unsigned char of[UCHAR_MAX + 1];
+};
+static constexpr Kinds c_locale() noexcept
+{
+    Kinds sorted{};
+    for (int byte = 0; byte <= UCHAR_MAX; ++byte) {
+        if (byte == ' ' || (byte >= '\t' && byte <= '\r')) {
+            sorted.of[byte] = byte == '\n' ? space | line_end : space;
+        } else if (byte >= '0' && byte <= '9') {
+            sorted.of[byte] = digit;
+        }
+    }
+    return sorted;
+}
+// Built by the compiler, so that starting costs nothing.
+static Kinds kinds = c_locale();
 static int read_error;  // the first failure's reason, of each kind
 static int write_error;
 
@@ -156,6 +172,7 @@ static void note_end_of_input()
     }
 }
 
+// Inline, so that a long run of blanks or digits reads at the C library's pace.
 static inline int next_byte()
 {
     const int c = read_byte();
@@ -179,21 +196,14 @@ static void flush_output()
 
 // A terminal's line end is white space to both reads, as a line feed is, and
 // never a digit, whatever byte the terminal ends its lines with.
-static void sort_bytes()
+static void add_line_ends()
 {
     unsigned char ends[2] = {'\n', '\n'};
-    if (terminal) {
-        read_line_ends(ends);
-    }
-    for (int c = 0; c <= UCHAR_MAX; ++c) {
-        kinds[c] = isspace(c) != 0 ? space : isdigit(c) != 0 ? digit : other;
-        if (c == '\n' || c == ends[0] || c == ends[1]) {
-            kinds[c] = space | line_end;
-        }
-    }
+    read_line_ends(ends);
+    kinds.of[ends[0]] = kinds.of[ends[1]] = space | line_end;
 }
 
-static int kind(int c) { return c == EOF ? 0 : kinds[c]; }
+static int kind(int c) { return c == EOF ? 0 : kinds.of[c]; }
 static bool is_space(int c) { return (kind(c) & space) != 0; }
 static bool is_digit(int c) { return kind(c) == digit; }
 static bool ends_line(int c) { return (kind(c) & line_end) != 0; }
@@ -221,8 +231,8 @@ int main()
     terminal = input_is_terminal();
     if (terminal) {
         (void)setvbuf(stdin, nullptr, _IONBF, 0);
+        add_line_ends();
     }
-    sort_bytes();
     read_bytes_as_they_are(terminal);
     const file_offset start = regular_file_offset();
 
