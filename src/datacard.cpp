@@ -251,7 +251,7 @@ int main()
         negative = c == '-';
         c = next_byte();
     }
-    const bool number = is_digit(c);
+    const bool number = is_digit(c);  // apart from the loop, which so reads at full pace
     long long value = 0;
     for (; is_digit(c); c = next_byte()) {
         if (value <= INT_MAX) {
