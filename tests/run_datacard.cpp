@@ -129,6 +129,75 @@ std::string program_under_test()
     return program;
 }
 
+// A temporary file, already unlinked, open for reading and writing.
+int temporary_file()
+{
+    const std::string path = temporary_path("file");
+    const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        fail("open a temporary file");
+    unlink(path.c_str());
+    return fd;
+}
+
+// Appends to `text` what the file holds from `offset` on, and closes it.
+void append_rest_and_close(int fd, off_t offset, std::string& text)
+{
+    char buf[4096];
+    ssize_t n;
+    while ((n = pread(fd, buf, sizeof buf, offset)) > 0) {
+        text.append(buf, static_cast<std::size_t>(n));
+        offset += n;
+    }
+    close(fd);
+}
+
+// In the child: `fd` becomes a copy of `from`, or the child gives up. A
+// descriptor opened for the purpose is close-on-exec, and goes at the exec.
+void dup_onto(int from, int fd)
+{
+    if (from < 0 || dup2(from, fd) < 0)
+        _exit(126);
+}
+
+// The test's ends of the program's standard descriptors, and the files and
+// terminal that some inputs and outputs are.
+struct Ends {
+    Pipe in, out, err;
+    int input_file = -1;       // Input::RegularFile
+    int terminal = -1;         // Input::BackgroundTerminal: the program's side
+    int terminal_master = -1;  // and the test's
+    int output_file = -1;      // Output::LimitedFile
+    std::size_t filler = 0;    // bytes put in the output pipe ahead of the program
+};
+
+// How the input is given.
+
+// Before the program starts: the file, terminal or pipe its input is to be.
+void prepare_input(const std::string& input, const Options& options, Ends& ends)
+{
+    if (!options.pieces.empty() && (!input.empty() || options.input != Input::Pipe))
+        throw std::invalid_argument("pieces are the whole input, on a pipe");
+    // The program and the test share the file's offset: what the program
+    // leaves of it is where a later reader starts.
+    if (options.input == Input::RegularFile) {
+        ends.input_file = temporary_file();
+        if (pwrite(ends.input_file, input.data(), input.size(), 0) !=
+            static_cast<ssize_t>(input.size()))
+            fail("write the input file");
+    }
+    if (options.input == Input::BackgroundTerminal)
+        open_terminal(ends.terminal_master, ends.terminal);
+    // Written ahead, so that the program finds it all there at its first read.
+    if (options.input == Input::NonBlockingPipe) {
+        if (input.size() > 4096)
+            throw std::invalid_argument("a non-blocking input must fit in the pipe");
+        write_all(ends.in.fd[1], input, "write to program");
+        if (fcntl(ends.in.fd[0], F_SETFL, O_NONBLOCK) != 0)
+            fail("fcntl");
+    }
+}
+
 // Makes `terminal` the controlling terminal of a new session and, in a child
 // that is put in a background process group, its standard input. The session
 // leader stays behind to pass on the child's exit. Returns in the child.
@@ -153,25 +222,13 @@ void read_terminal_from_background(int terminal)
         _exit(126);
 }
 
-// In the child: `fd` becomes a copy of `from`, or the child gives up. A
-// descriptor opened for the purpose is close-on-exec, and goes at the exec.
-void dup_onto(int from, int fd)
+// In the child: standard input becomes what the test chose.
+void set_child_input(const Ends& ends, Input input)
 {
-    if (from < 0 || dup2(from, fd) < 0)
-        _exit(126);
-}
-
-// Only async-signal-safe calls between fork and exec.
-[[noreturn]] void exec_child(Pipe& in, Pipe& out, Pipe& err, const Options& options,
-                             int input_file, int file, int terminal, char* const argv[])
-{
-    // The test ignores SIGPIPE for itself; the program gets what it asks for.
-    signal(SIGPIPE, options.ignore_sigpipe ? SIG_IGN : SIG_DFL);
-    dup_onto(err.fd[1], 2);
-    switch (options.input) {
+    switch (input) {
     case Input::Pipe:
     case Input::NonBlockingPipe:
-        dup_onto(in.fd[0], 0);
+        dup_onto(ends.in.fd[0], 0);
         break;
     case Input::Closed:
         close(0);
@@ -183,56 +240,26 @@ void dup_onto(int from, int fd)
         dup_onto(open("/dev/zero", O_RDONLY | O_CLOEXEC), 0);
         break;
     case Input::RegularFile:
-        dup_onto(input_file, 0);
+        dup_onto(ends.input_file, 0);
         break;
     case Input::BackgroundTerminal:
-        read_terminal_from_background(terminal);
+        read_terminal_from_background(ends.terminal);
         break;
     }
-    switch (options.output) {
-    case Output::Pipe:
-    case Output::GoneReader:
-        dup_onto(out.fd[1], 1);
-        break;
-    case Output::DevFull:
-        dup_onto(open("/dev/full", O_WRONLY | O_CLOEXEC), 1);
-        break;
-    case Output::Closed:
-        close(1);
-        break;
-    case Output::LimitedFile: {
-        signal(SIGXFSZ, options.ignore_sigxfsz ? SIG_IGN : SIG_DFL);
-        const rlimit limit{options.file_limit, options.file_limit};
-        if (dup2(file, 1) < 0 || setrlimit(RLIMIT_FSIZE, &limit) != 0)
-            _exit(126);
-        break;
-    }
-    }
-    execvp(argv[0], argv);
-    _exit(127);
 }
 
-// A temporary file, already unlinked, open for reading and writing.
-int temporary_file()
+// Adds `late` to the end of the input, file or pipe.
+void add_late_input(const Ends& ends, const std::string& late)
 {
-    const std::string path = temporary_path("file");
-    const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-        fail("open a temporary file");
-    unlink(path.c_str());
-    return fd;
-}
-
-// Appends to `text` what the file holds from `offset` on, and closes it.
-void append_rest_and_close(int fd, off_t offset, std::string& text)
-{
-    char buf[4096];
-    ssize_t n;
-    while ((n = pread(fd, buf, sizeof buf, offset)) > 0) {
-        text.append(buf, static_cast<std::size_t>(n));
-        offset += n;
+    if (ends.input_file >= 0) {
+        struct stat input_stat{};
+        if (fstat(ends.input_file, &input_stat) != 0 ||
+            pwrite(ends.input_file, late.data(), late.size(), input_stat.st_size) !=
+                static_cast<ssize_t>(late.size()))
+            fail("add late input to the input file");
+    } else {
+        write_all(ends.in.fd[1], late, "write late input");
     }
-    close(fd);
 }
 
 // Whether any thread of any process waits in a read of the pipe that `link`
@@ -308,6 +335,244 @@ void write_piece_by_piece(int write_end, pid_t pid, const std::vector<std::strin
     }
 }
 
+// The input that goes into the pipe as the program takes it.
+struct Feed {
+    const std::string& text;
+    bool held;  // the pipe stays open once all is written, until the program has exited
+    std::size_t written;
+    bool writing;
+};
+
+// Nothing more is written; the pipe closes unless it is held open.
+void end_feed(Feed& feed, Pipe& in)
+{
+    feed.writing = false;
+    if (!feed.held)
+        in.close_end(1);
+}
+
+// From here on the test never blocks on the input. Only a pipe takes the
+// input as it goes; the others had theirs before the program started.
+Feed start_feed(const std::string& input, const Options& options, Pipe& in)
+{
+    if (fcntl(in.fd[1], F_SETFL, O_NONBLOCK) != 0)
+        fail("fcntl");
+    const bool held = options.hold_input_open || options.input == Input::NonBlockingPipe ||
+                      !options.pieces.empty();
+    Feed feed{input, held, 0, true};
+    if (input.empty() || options.input != Input::Pipe)
+        end_feed(feed, in);
+    return feed;
+}
+
+// Writes as much more of the input as the pipe takes now.
+void write_more(Feed& feed, Pipe& in)
+{
+    const ssize_t n =
+        write(in.fd[1], feed.text.data() + feed.written, feed.text.size() - feed.written);
+    if (n >= 0) {
+        feed.written += static_cast<std::size_t>(n);
+        if (feed.written == feed.text.size())
+            end_feed(feed, in);
+    } else if (errno == EPIPE) {
+        // The program stopped reading and exited: the rest of the input was
+        // never wanted.
+        feed.writing = false;
+        in.close_end(1);
+    } else if (errno != EAGAIN && errno != EINTR) {
+        fail("write to program");
+    }
+}
+
+// Once the program has ended: what a later reader of a regular file gets.
+void take_rest_of_input(Ends& ends, Outcome& result)
+{
+    if (ends.terminal_master >= 0)
+        close(ends.terminal_master);
+    if (ends.input_file >= 0)
+        append_rest_and_close(ends.input_file, lseek(ends.input_file, 0, SEEK_CUR), result.unread);
+}
+
+// How the output is taken.
+
+// Before the program starts: the file or pipe its output is to be.
+void prepare_output(const Options& options, Ends& ends)
+{
+    if (options.output == Output::LimitedFile)
+        ends.output_file = temporary_file();
+    // Whatever fills the output pipe ahead of the program comes back before
+    // its own output and is taken off again.
+    if (options.output_room != 0) {
+        const int size = fcntl(ends.out.fd[1], F_SETPIPE_SZ, 4096);
+        if (size < 0)
+            fail("F_SETPIPE_SZ");
+        ends.filler = static_cast<std::size_t>(size) - options.output_room;
+        write_all(ends.out.fd[1], std::string(ends.filler, '.'), "write filler");
+    }
+    if (options.output == Output::GoneReader)
+        ends.out.close_end(0);
+}
+
+// In the child: standard output becomes what the test chose.
+void set_child_output(const Ends& ends, const Options& options)
+{
+    switch (options.output) {
+    case Output::Pipe:
+    case Output::GoneReader:
+        dup_onto(ends.out.fd[1], 1);
+        break;
+    case Output::DevFull:
+        dup_onto(open("/dev/full", O_WRONLY | O_CLOEXEC), 1);
+        break;
+    case Output::Closed:
+        close(1);
+        break;
+    case Output::LimitedFile: {
+        signal(SIGXFSZ, options.ignore_sigxfsz ? SIG_IGN : SIG_DFL);
+        const rlimit limit{options.file_limit, options.file_limit};
+        if (dup2(ends.output_file, 1) < 0 || setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(126);
+        break;
+    }
+    }
+}
+
+// The kernel says where the program sleeps: in a write to the full pipe.
+void wait_until_output_blocks(pid_t pid)
+{
+    const auto give_up = std::chrono::steady_clock::now() + guard_interval;
+    for (;;) {
+        std::ifstream wchan("/proc/" + std::to_string(pid) + "/wchan");
+        std::string where;
+        wchan >> where;
+        if (where.find("pipe_write") != std::string::npos)
+            break;
+        if (std::chrono::steady_clock::now() > give_up)
+            throw std::runtime_error("the program never blocked on its output");
+        usleep(1000);
+    }
+}
+
+// Appends to `text` what has come from the pipe; at its end, closes it.
+void read_more(Pipe& from, std::string& text)
+{
+    char buf[65536];
+    const ssize_t n = read(from.fd[0], buf, sizeof buf);
+    if (n > 0) {
+        text.append(buf, static_cast<std::size_t>(n));
+    } else if (n == 0) {
+        from.close_end(0);
+    } else if (errno != EINTR && errno != EAGAIN) {
+        fail("read from program");
+    }
+}
+
+// Once the program has ended: its output without the filler, or what reached
+// the limited file.
+void take_rest_of_output(Ends& ends, Outcome& result)
+{
+    if (result.out.compare(0, ends.filler, std::string(ends.filler, '.')) != 0)
+        throw std::runtime_error("the output pipe's filler did not come back first");
+    result.out.erase(0, ends.filler);
+    if (ends.output_file >= 0)
+        append_rest_and_close(ends.output_file, static_cast<off_t>(result.out.size()), result.out);
+}
+
+// How the program is started and waited for.
+
+// The wrapper's words, the program's, then its arguments.
+std::vector<std::string> command_words(const Options& options)
+{
+    std::vector<std::string> words = options.wrapper;
+    for (std::string& word : program_command())
+        words.push_back(std::move(word));
+    words.insert(words.end(), options.args.begin(), options.args.end());
+    return words;
+}
+
+// Only async-signal-safe calls between fork and exec.
+[[noreturn]] void exec_child(const Ends& ends, const Options& options, char* const argv[])
+{
+    // The test ignores SIGPIPE for itself; the program gets what it asks for.
+    signal(SIGPIPE, options.ignore_sigpipe ? SIG_IGN : SIG_DFL);
+    dup_onto(ends.err.fd[1], 2);
+    set_child_input(ends, options.input);
+    set_child_output(ends, options);
+    execvp(argv[0], argv);
+    _exit(127);
+}
+
+// Starts the program, and keeps only the test's ends of its descriptors.
+pid_t start(Ends& ends, const Options& options, char* const argv[])
+{
+    const pid_t pid = fork();
+    if (pid < 0)
+        fail("fork");
+    if (pid == 0)
+        exec_child(ends, options, argv);
+    ends.in.close_end(0);
+    ends.out.close_end(1);
+    ends.err.close_end(1);
+    if (ends.terminal >= 0)
+        close(ends.terminal);
+    return pid;
+}
+
+// Writes the input and takes the output and errors as the program takes and
+// gives them, until both its outputs end. Past the guard interval the
+// program is killed and the outcome says it timed out.
+void exchange(pid_t pid, Feed& feed, Ends& ends, Outcome& result)
+{
+    const auto deadline = std::chrono::steady_clock::now() + guard_interval;
+    while (ends.out.fd[0] >= 0 || ends.err.fd[0] >= 0) {
+        std::vector<pollfd> fds;
+        if (feed.writing)
+            fds.push_back({ends.in.fd[1], POLLOUT, 0});
+        if (ends.out.fd[0] >= 0)
+            fds.push_back({ends.out.fd[0], POLLIN, 0});
+        if (ends.err.fd[0] >= 0)
+            fds.push_back({ends.err.fd[0], POLLIN, 0});
+
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            result.timed_out = true;
+            kill(pid, SIGKILL);
+            break;
+        }
+        int ready = poll(fds.data(), fds.size(), static_cast<int>(left.count()));
+        if (ready < 0) {
+            if (errno == EINTR)
+                continue;
+            fail("poll");
+        }
+        for (const pollfd& p : fds) {
+            if (p.revents == 0)
+                continue;
+            if (p.fd == ends.in.fd[1])
+                write_more(feed, ends.in);
+            else if (p.fd == ends.out.fd[0])
+                read_more(ends.out, result.out);
+            else
+                read_more(ends.err, result.err);
+        }
+    }
+}
+
+// Reaps the program, and tells how it ended.
+void wait_for(pid_t pid, Outcome& result)
+{
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            fail("waitpid");
+    }
+    if (WIFEXITED(status))
+        result.exit_status = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        result.signal = WTERMSIG(status);
+}
+
 // The loader that a program names, "" if it names none; nothing if it is no
 // 64-bit ELF program.
 std::optional<std::string> interpreter_of(const std::string& path)
@@ -338,184 +603,25 @@ std::optional<std::string> interpreter_of(const std::string& path)
 Outcome run_datacard(const std::string& input, const Options& options)
 {
     signal(SIGPIPE, SIG_IGN);
-    Pipe in, out, err;
-
     // Built before fork: the child may not allocate.
-    std::vector<std::string> arg_store = options.wrapper;
-    for (std::string& word : program_command())
-        arg_store.push_back(std::move(word));
-    arg_store.insert(arg_store.end(), options.args.begin(), options.args.end());
-    const std::vector<char*> argv = argv_of(arg_store);
-
-    int file = -1;
-    if (options.output == Output::LimitedFile)
-        file = temporary_file();
-
-    // The program and the test share the file's offset: what the program
-    // leaves of it is where a later reader starts.
-    int input_file = -1;
-    if (options.input == Input::RegularFile) {
-        input_file = temporary_file();
-        if (pwrite(input_file, input.data(), input.size(), 0) !=
-            static_cast<ssize_t>(input.size()))
-            fail("write the input file");
-    }
-
-    int terminal = -1, terminal_master = -1;
-    if (options.input == Input::BackgroundTerminal)
-        open_terminal(terminal_master, terminal);
-
-    // Written ahead, so that the program finds it all there at its first read.
-    const bool held = options.hold_input_open || options.input == Input::NonBlockingPipe ||
-                      !options.pieces.empty();
-    if (!options.pieces.empty() && (!input.empty() || options.input != Input::Pipe))
-        throw std::invalid_argument("pieces are the whole input, on a pipe");
-    if (options.input == Input::NonBlockingPipe) {
-        if (input.size() > 4096)
-            throw std::invalid_argument("a non-blocking input must fit in the pipe");
-        write_all(in.fd[1], input, "write to program");
-        if (fcntl(in.fd[0], F_SETFL, O_NONBLOCK) != 0)
-            fail("fcntl");
-    }
-
-    // Whatever fills the output pipe ahead of the program comes back before
-    // its own output and is taken off again.
-    std::size_t filler = 0;
+    std::vector<std::string> words = command_words(options);
+    const std::vector<char*> argv = argv_of(words);
+    Ends ends;
+    prepare_input(input, options, ends);
+    prepare_output(options, ends);
+    const pid_t pid = start(ends, options, argv.data());
+    // The program is held at a flush while more input arrives.
     if (options.output_room != 0) {
-        const int size = fcntl(out.fd[1], F_SETPIPE_SZ, 4096);
-        if (size < 0)
-            fail("F_SETPIPE_SZ");
-        filler = static_cast<std::size_t>(size) - options.output_room;
-        write_all(out.fd[1], std::string(filler, '.'), "write filler");
+        wait_until_output_blocks(pid);
+        add_late_input(ends, options.late_input);
     }
-
-    if (options.output == Output::GoneReader)
-        out.close_end(0);
-
-    pid_t pid = fork();
-    if (pid < 0)
-        fail("fork");
-    if (pid == 0)
-        exec_child(in, out, err, options, input_file, file, terminal, argv.data());
-
-    in.close_end(0);
-    out.close_end(1);
-    err.close_end(1);
-    if (terminal >= 0)
-        close(terminal);
-
-    if (options.output_room != 0) {
-        // The kernel says where the program sleeps: in a write to the full pipe.
-        const auto give_up = std::chrono::steady_clock::now() + guard_interval;
-        for (;;) {
-            std::ifstream wchan("/proc/" + std::to_string(pid) + "/wchan");
-            std::string where;
-            wchan >> where;
-            if (where.find("pipe_write") != std::string::npos)
-                break;
-            if (std::chrono::steady_clock::now() > give_up)
-                throw std::runtime_error("the program never blocked on its output");
-            usleep(1000);
-        }
-        if (input_file >= 0) {
-            struct stat input_stat{};
-            if (fstat(input_file, &input_stat) != 0 ||
-                pwrite(input_file, options.late_input.data(), options.late_input.size(),
-                       input_stat.st_size) != static_cast<ssize_t>(options.late_input.size()))
-                fail("add late input to the input file");
-        } else {
-            write_all(in.fd[1], options.late_input, "write late input");
-        }
-    }
-    write_piece_by_piece(in.fd[1], pid, options.pieces);
-    if (fcntl(in.fd[1], F_SETFL, O_NONBLOCK) != 0)
-        fail("fcntl");
-
+    write_piece_by_piece(ends.in.fd[1], pid, options.pieces);
+    Feed feed = start_feed(input, options, ends.in);
     Outcome result;
-    std::size_t written = 0;
-    bool writing = true;
-    const auto deadline = std::chrono::steady_clock::now() + guard_interval;
-
-    auto finish_input = [&] {
-        writing = false;
-        if (!held)
-            in.close_end(1);
-    };
-    if (input.empty() || options.input != Input::Pipe)
-        finish_input();
-
-    while (out.fd[0] >= 0 || err.fd[0] >= 0) {
-        std::vector<pollfd> fds;
-        if (writing)
-            fds.push_back({in.fd[1], POLLOUT, 0});
-        if (out.fd[0] >= 0)
-            fds.push_back({out.fd[0], POLLIN, 0});
-        if (err.fd[0] >= 0)
-            fds.push_back({err.fd[0], POLLIN, 0});
-
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            result.timed_out = true;
-            kill(pid, SIGKILL);
-            break;
-        }
-        int ready = poll(fds.data(), fds.size(), static_cast<int>(left.count()));
-        if (ready < 0) {
-            if (errno == EINTR)
-                continue;
-            fail("poll");
-        }
-        for (const pollfd& p : fds) {
-            if (p.revents == 0)
-                continue;
-            if (p.fd == in.fd[1]) {
-                ssize_t n = write(p.fd, input.data() + written, input.size() - written);
-                if (n >= 0) {
-                    written += static_cast<std::size_t>(n);
-                    if (written == input.size())
-                        finish_input();
-                } else if (errno == EPIPE) {
-                    // The program stopped reading and exited: the rest of
-                    // the input was never wanted.
-                    writing = false;
-                    in.close_end(1);
-                } else if (errno != EAGAIN && errno != EINTR) {
-                    fail("write to program");
-                }
-                continue;
-            }
-            const bool is_out = p.fd == out.fd[0];
-            char buf[65536];
-            ssize_t n = read(p.fd, buf, sizeof buf);
-            if (n > 0) {
-                (is_out ? result.out : result.err).append(buf, static_cast<std::size_t>(n));
-            } else if (n == 0) {
-                (is_out ? out : err).close_end(0);
-            } else if (errno != EINTR && errno != EAGAIN) {
-                fail("read from program");
-            }
-        }
-    }
-
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
-            fail("waitpid");
-    }
-    if (terminal_master >= 0)
-        close(terminal_master);
-    if (result.out.compare(0, filler, std::string(filler, '.')) != 0)
-        throw std::runtime_error("the output pipe's filler did not come back first");
-    result.out.erase(0, filler);
-    if (input_file >= 0)
-        append_rest_and_close(input_file, lseek(input_file, 0, SEEK_CUR), result.unread);
-    if (file >= 0)
-        append_rest_and_close(file, static_cast<off_t>(result.out.size()), result.out);
-    if (WIFEXITED(status))
-        result.exit_status = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status))
-        result.signal = WTERMSIG(status);
+    exchange(pid, feed, ends, result);
+    wait_for(pid, result);
+    take_rest_of_input(ends, result);
+    take_rest_of_output(ends, result);
     return result;
 }
 
