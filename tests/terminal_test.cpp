@@ -342,10 +342,10 @@ TEST(Terminal, ACommandTypedAheadAfterTheAnswersRunsInAnInteractiveShell)
 }
 
 // A terminal that hangs up sends SIGHUP, which ends the program as it ends
-// most. Where SIGHUP is ignored, as under nohup, the hang-up is a read error,
-// not a card of empty answers: while the program waits, and while it is
-// stopped at a prompt (Ctrl-Z, then the line drops) and then goes on. The
-// program writes to files here, as the terminal is gone.
+// most. Where SIGHUP is ignored the hang-up is a read error, not a card of
+// empty answers: while the program waits, and while it is stopped at a
+// prompt (Ctrl-Z, then the line drops) and then goes on. The program writes
+// to files here, as the terminal is gone.
 struct HangUpRow {
     const char* behaviour;
     std::string keys;    // typed at the number prompt, before the hang-up
@@ -413,6 +413,9 @@ INSTANTIATE_TEST_SUITE_P(
                     HangUpRow{"while_stopped_at_the_name_prompt", "7\r", name_prompt, "7", true}),
     datacard_test::ByBehaviour());
 
+// Started directly, the program leads the terminal's session, so the hang-up
+// itself sends it SIGHUP, before its read can see the hang-up; started by a
+// shell, it is a race between the shell's SIGHUP and the read error.
 TEST(Terminal, AHangUpWhileWaitingEndsTheProgramBySighup)
 {
     if (const char* why = datacard_test::skipped_on_windows(
