@@ -21,8 +21,8 @@ std::string FailedReadTrace::command(const std::string& input) const
     // The leak checker cannot run in a traced process. C libraries read with
     // either call (glibc with read, musl with readv), and strace counts each
     // call apart; the log tells which of them was failed.
-    return "ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 strace -f -o " + log_path_ + " -P " + input +
-           " -e trace=read,readv -e inject=read,readv:error=EIO:when=" +
+    return "ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 strace -f -o " + shell_word(log_path_) +
+           " -P " + input + " -e trace=read,readv -e inject=read,readv:error=EIO:when=" +
            std::to_string(failing_read_) + R"sh( -- "$@")sh";
 }
 

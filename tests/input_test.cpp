@@ -45,6 +45,10 @@ TEST_P(ReadError, CardIsWholeAndTheErrorIsReportedWithStatusOne)
     const Row& row = GetParam();
     if (const char* why = skipped_on_windows(row.not_on_windows))
         GTEST_SKIP() << why;
+    if (row.input == Input::BackgroundTerminal) {
+        if (const auto missing = datacard_test::missing_terminal())
+            GTEST_SKIP() << *missing;
+    }
     Options options;
     options.input = row.input;
     const auto r = run_datacard(row.typed, options);
@@ -106,8 +110,8 @@ class EachReadFails : public testing::TestWithParam<FailedReadRow> {};
 TEST_P(EachReadFails, NoReadFollowsTheFailedOne)
 {
     const FailedReadRow& row = GetParam();
-    if (!datacard_test::installed("strace"))
-        GTEST_SKIP() << "strace is not installed";
+    if (const auto missing = datacard_test::missing_tool("strace"))
+        GTEST_SKIP() << *missing;
     datacard_test::FailedReadTrace trace(row.failing_read);
     Options options;
     options.pieces = {"7", " ", "Ann", "\n"};

@@ -45,8 +45,10 @@ TEST_P(Leftover, WhatFollowsTheNameIsForTheNextReaderOnlyWhereTheInputAllows)
         GTEST_SKIP() << why;
     if (row.by_preloading && datacard_test::statically_linked())
         GTEST_SKIP() << "a statically linked program loads no preloaded library";
-    if (row.tool != nullptr && !datacard_test::installed(row.tool))
-        GTEST_SKIP() << row.tool << " is not installed";
+    if (row.tool != nullptr) {
+        if (const auto missing = datacard_test::missing_tool(row.tool))
+            GTEST_SKIP() << *missing;
+    }
     // The buffering tool preloads a library of its own, which the address
     // sanitizer's run-time would otherwise refuse to share the process with.
     const std::string setup = R"sh(ASAN_OPTIONS=$ASAN_OPTIONS:verify_asan_link_order=0

@@ -35,14 +35,48 @@ namespace datacard_test {
     throw std::system_error(errno, std::generic_category(), what);
 }
 
+namespace {
+
+// A name for mkostemp or mkdtemp to make unique.
+std::string temporary_template(const std::string& what)
+{
+    const char* dir = std::getenv("TMPDIR");
+    return std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/datacard-" + what +
+           "-XXXXXX";
+}
+
+}  // namespace
+
 std::string temporary_path(const std::string& what)
 {
-    std::string path = "/tmp/datacard-" + what + "-XXXXXX";
+    const std::string name = temporary_template(what);
+    std::string path = name;
     const int fd = mkostemp(path.data(), O_CLOEXEC);
     if (fd < 0)
-        fail("mkostemp");
+        fail(("mkostemp " + name).c_str());
     close(fd);
     return path;
+}
+
+std::string temporary_folder(const std::string& what)
+{
+    const std::string name = temporary_template(what);
+    std::string path = name;
+    if (mkdtemp(path.data()) == nullptr)
+        fail(("mkdtemp " + name).c_str());
+    return path;
+}
+
+std::string shell_word(const std::string& text)
+{
+    std::string word = "'";
+    for (const char c : text) {
+        if (c == '\'')
+            word += R"('\'')";
+        else
+            word += c;
+    }
+    return word + "'";
 }
 
 // Wide enough that no console breaks a long answer line in two.
@@ -671,14 +705,38 @@ std::vector<std::string> program_command()
 
 bool has_launcher() { return !launcher().empty(); }
 
-bool installed(const std::string& tool)
+std::optional<std::string> missing_tool(const std::string& tool)
 {
+    bool found = false;
     std::istringstream path(std::getenv("PATH") != nullptr ? std::getenv("PATH") : "");
-    for (std::string dir; std::getline(path, dir, ':');) {
-        if (access((dir + "/" + tool).c_str(), X_OK) == 0)
-            return true;
+    for (std::string dir; !found && std::getline(path, dir, ':');)
+        found = access((dir + "/" + tool).c_str(), X_OK) == 0;
+    if (!found)
+        return tool + " is not installed";
+    // What the tests ask of a tool beyond its being there, and a command that
+    // fails where it cannot give it: a sandbox may forbid tracing.
+    struct Need {
+        const char* tool;
+        const char* probe;
+        const char* what;
+    };
+    for (const Need& need : {Need{"strace", "strace -o /dev/null true", "a strace that can trace"},
+                             Need{"seq", "seq -f %g 1", "a seq with -f"}}) {
+        if (tool == need.tool &&
+            std::system((std::string(need.probe) + " >/dev/null 2>&1").c_str()) != 0)
+            return "needs " + std::string(need.what) + ": `" + need.probe + "` fails here";
     }
-    return false;
+    return std::nullopt;
+}
+
+std::optional<std::string> missing_terminal()
+{
+    int master = -1, slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+        return std::string("no pseudo-terminal device: openpty: ") + std::strerror(errno);
+    close(master);
+    close(slave);
+    return std::nullopt;
 }
 
 bool statically_linked()

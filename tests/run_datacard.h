@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -106,9 +107,14 @@ std::vector<std::string> program_command();
 // program's own system calls, which a launcher would hide or add to.
 bool has_launcher();
 
-// Whether a tool that some tests run through the shell is found on PATH:
-// strace, stdbuf, stty, seq. Those tests skip without it, naming it.
-bool installed(const std::string& tool);
+// What a test needs that the machine cannot give, named for the test's skip,
+// or nothing. A tool that some tests run through the shell (strace, stdbuf,
+// stty, seq) must be on PATH, and strace must be able to trace and seq take
+// -f, which busybox's does not.
+std::optional<std::string> missing_tool(const std::string& tool);
+
+// The same of a pseudo-terminal device, which every test at a terminal needs.
+std::optional<std::string> missing_terminal();
 
 // Whether the program under test is an ELF program with no interpreter, which
 // no preloaded library reaches.
@@ -126,8 +132,12 @@ testing::AssertionResult reports_errors(const std::string& err,
 
 // The low-level pieces that terminal.cpp and failed_read.cpp use too.
 [[noreturn]] void fail(const char* what);  // throws errno's reason, naming `what`
-// A new empty temporary file, for another process to write, named for `what`.
+// A new empty temporary file, for another process to write, named for `what`,
+// and a new empty folder; both in $TMPDIR, or /tmp where it is not set.
 std::string temporary_path(const std::string& what);
+std::string temporary_folder(const std::string& what);
+// `text` as one word in a command for sh, whatever it holds.
+std::string shell_word(const std::string& text);
 std::vector<char*> argv_of(std::vector<std::string>& words);
 void open_terminal(int& master, int& slave);
 

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -51,6 +52,8 @@ TEST_P(AtTheTerminal, PromptsWaitAndTheCardFollows)
     const Row& row = GetParam();
     if (const char* why = datacard_test::skipped_on_windows(row.not_on_windows))
         GTEST_SKIP() << why;
+    if (const auto missing = datacard_test::missing_terminal())
+        GTEST_SKIP() << *missing;
     const std::vector<std::string> prompts{number_prompt, name_prompt};
     Terminal t;
     for (std::size_t i = 0; i < row.keys.size(); ++i) {
@@ -147,8 +150,10 @@ TEST_P(NextReader, GetsOnlyWhatFollowsTheAnswerLine)
     const NextReaderRow& row = GetParam();
     if (const char* why = datacard_test::skipped_on_windows(row.not_on_windows))
         GTEST_SKIP() << why;
-    if (!datacard_test::installed("stty"))
-        GTEST_SKIP() << "stty is not installed";
+    if (const auto missing = datacard_test::missing_terminal())
+        GTEST_SKIP() << *missing;
+    if (const auto missing = datacard_test::missing_tool("stty"))
+        GTEST_SKIP() << *missing;
     const bool lost = row.typed_ahead && windows_program();
     const std::string after_card = lost ? typed_after_the_card + "\n" : row.after_card;
     const std::string next_line = lost ? typed_after_the_card : row.next_line;
@@ -273,8 +278,10 @@ TEST_P(ReadTimeout, EndsTheInputAndLeavesTheRestForTheNextReader)
             "a Windows console sets the terminal's mode itself and knows no read timeout of the "
             "terminal's"))
         GTEST_SKIP() << why;
-    if (!datacard_test::installed("stty"))
-        GTEST_SKIP() << "stty is not installed";
+    if (const auto missing = datacard_test::missing_terminal())
+        GTEST_SKIP() << *missing;
+    if (const auto missing = datacard_test::missing_tool("stty"))
+        GTEST_SKIP() << *missing;
     Terminal t(then_next_reader("stty " + row.mode + R"sh(; "$@")sh"));
     // With nothing to type, the program is not to wait at the prompt at all.
     if (!row.keys.empty()) {
@@ -304,6 +311,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "7", "An", "n leak"}),
     datacard_test::ByBehaviour());
 
+// The names in `folder`, a line each.
+std::string names_in(const std::string& folder)
+{
+    std::string names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names += entry.path().filename().string() + "\n";
+    return names;
+}
+
 // An interactive shell's line editor holds the terminal out of canonical mode
 // while keys arrive, so a burst typed or pasted at its prompt is pending, all
 // of it, when the program starts: the command after the answers is the
@@ -312,8 +328,14 @@ TEST(Terminal, ACommandTypedAheadAfterTheAnswersRunsInAnInteractiveShell)
 {
     if (access("/bin/bash", X_OK) != 0)
         GTEST_SKIP() << "/bin/bash is not installed";
-    // Its positional parameters are the words that start the program.
-    Terminal t(R"sh(PS1='ready> ' exec /bin/bash --norc --noprofile -i -s "$@")sh");
+    if (const auto missing = datacard_test::missing_terminal())
+        GTEST_SKIP() << *missing;
+    // Its positional parameters are the words that start the program. It
+    // keeps no history, and its home is a folder of its own, where a history
+    // file, or anything else it or the program wrote there, would show.
+    const std::string home = datacard_test::temporary_folder("home");
+    Terminal t("HOME=" + datacard_test::shell_word(home) +
+               R"sh( HISTFILE= PS1='ready> ' exec /bin/bash --norc --noprofile -i -s "$@")sh");
     ASSERT_TRUE(t.shows_at_end("ready> ")) << t.screen();
     // The line editor passes on the keys as they were typed, and a Windows
     // console takes only CR for Enter.
@@ -339,6 +361,8 @@ TEST(Terminal, ACommandTypedAheadAfterTheAnswersRunsInAnInteractiveShell)
     EXPECT_NE(screen.find("-------------------- rc=0\r\n"), std::string::npos) << screen;
     EXPECT_NE(screen.find(ran + "\r\n"), std::string::npos) << screen;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << screen;
+    EXPECT_EQ(names_in(home), "") << "written in the shell's home";
+    std::filesystem::remove_all(home);
 }
 
 // A terminal that hangs up sends SIGHUP, which ends the program as it ends
@@ -383,9 +407,12 @@ TEST_P(HangUp, WithSighupIgnoredIsAReadError)
     if (const char* why = datacard_test::skipped_on_windows(
             "a Windows console is closed, not hung up, and that ends its programs"))
         GTEST_SKIP() << why;
+    if (const auto missing = datacard_test::missing_terminal())
+        GTEST_SKIP() << *missing;
     const std::string out = datacard_test::temporary_path("card");
     const std::string err = datacard_test::temporary_path("errors");
-    Terminal t("trap '' HUP; exec \"$@\" >" + out + " 2>" + err);
+    Terminal t("trap '' HUP; exec \"$@\" >" + datacard_test::shell_word(out) + " 2>" +
+               datacard_test::shell_word(err));
     if (!row.keys.empty()) {
         ASSERT_TRUE(file_ends_with(out, number_prompt)) << file_text(out);
         t.type(row.keys);
@@ -421,6 +448,8 @@ TEST(Terminal, AHangUpWhileWaitingEndsTheProgramBySighup)
     if (const char* why = datacard_test::skipped_on_windows(
             "a Windows console is closed, not hung up, and that ends its programs"))
         GTEST_SKIP() << why;
+    if (const auto missing = datacard_test::missing_terminal())
+        GTEST_SKIP() << *missing;
     Terminal t;
     ASSERT_TRUE(t.shows_at_end(number_prompt)) << t.screen();
     ASSERT_TRUE(t.waits_for_input()) << t.screen();
@@ -437,8 +466,10 @@ TEST(Terminal, KeepsTheLineEndsOfTheModeItStartedIn)
 {
     if (const char* why = datacard_test::skipped_on_windows(console_sets_the_mode))
         GTEST_SKIP() << why;
-    if (!datacard_test::installed("stty"))
-        GTEST_SKIP() << "stty is not installed";
+    if (const auto missing = datacard_test::missing_terminal())
+        GTEST_SKIP() << *missing;
+    if (const auto missing = datacard_test::missing_tool("stty"))
+        GTEST_SKIP() << *missing;
     Terminal t(then_next_reader(R"sh("$@")sh"));
     ASSERT_TRUE(t.shows_at_end(number_prompt)) << t.screen();
     ASSERT_TRUE(t.waits_for_input()) << t.screen();
@@ -483,8 +514,10 @@ TEST_P(FailedRead, IsReportedAndNoReadFollowsIt)
             "a Windows program reads the terminal through Wine's console, where a read that strace "
             "fails is not the program's own (seen: the program waited, with no card)"))
         GTEST_SKIP() << why;
-    if (!datacard_test::installed("strace"))
-        GTEST_SKIP() << "strace is not installed";
+    if (const auto missing = datacard_test::missing_terminal())
+        GTEST_SKIP() << *missing;
+    if (const auto missing = datacard_test::missing_tool("strace"))
+        GTEST_SKIP() << *missing;
     datacard_test::FailedReadTrace trace(row.failing_read);
     Terminal t(then_next_reader(trace.command(R"sh("$(tty)")sh")));
     // Typed at once: the program reads the keys a byte at a time whenever
