@@ -4,63 +4,59 @@
 
 configure_file(man/datacard.1.in datacard.1 @ONLY)
 
-# Every file an install puts is installed and listed by one call, as
-# "component|path under the prefix|the file the build made". The list is
-# written to installed_files.txt in the build folder, where the Install test
-# and tests/check_packages.sh read it. Each file is logged as it goes in, with
-# the folders made for it, so that the uninstall target takes back just
-# those, even of an install that fails half-way.
-#   datacard_install(COMPONENT FOLDER TARGET target | FILE file [RENAME name]
-#                    [EXCLUDE_FROM_ALL])
-set(DATACARD_INSTALLED_LIST ${PROJECT_BINARY_DIR}/installed_files.txt)
-set(DATACARD_INSTALL_LOG ${PROJECT_BINARY_DIR}/install_log.txt)
-function(datacard_install component folder)
-    cmake_parse_arguments(PARSE_ARGV 2 arg "EXCLUDE_FROM_ALL" "TARGET;FILE;RENAME" "")
-    set(options COMPONENT ${component})
-    if(arg_EXCLUDE_FROM_ALL)
-        list(APPEND options EXCLUDE_FROM_ALL)
+# CMake installs elsewhere than DESTDIR names where it holds a "\" or starts
+# with "~", and a relative one from the folder it runs in, which the uninstall
+# cannot know; its record, install_manifest.txt, splits the prefix at a ";" or
+# a line break. So such an install is refused before it writes anything.
+install(CODE [[
+    if(CMAKE_HOST_UNIX AND NOT "$ENV{DESTDIR}" MATCHES "^(/[^\\]*)?$")
+        message(FATAL_ERROR "refused: DESTDIR must be an absolute path with no \\ "
+                            "for CMake to install where it names: $ENV{DESTDIR}")
     endif()
-    if(arg_TARGET)
-        set(built $<TARGET_FILE:${arg_TARGET}>)
-        set(name $<TARGET_FILE_NAME:${arg_TARGET}>)
+    if(CMAKE_HOST_UNIX AND NOT CMAKE_INSTALL_PREFIX MATCHES "^/[^\\;\n]*$")
+        message(FATAL_ERROR "refused: the prefix must be an absolute path with no \\, ; "
+                            "or line break for CMake to record the install: "
+                            "${CMAKE_INSTALL_PREFIX}")
+    endif()
+]] ALL_COMPONENTS)
+
+# Installs a file or the program into a folder under the prefix, and lists
+# it, as "component|path under the prefix|the file the build made", in
+# installed_files.txt in the build folder, which the checks read.
+#   datacard_install(COMPONENT FOLDER FILE|TARGET [RENAME name] [EXCLUDE_FROM_ALL])
+function(datacard_install component folder file)
+    cmake_parse_arguments(PARSE_ARGV 3 arg "" "RENAME" "")
+    if(TARGET ${file})
+        install(TARGETS ${file} DESTINATION ${folder} COMPONENT ${component})
+        set(name $<TARGET_FILE_NAME:${file}>)
+        set(file $<TARGET_FILE:${file}>)
     else()
-        set(built ${arg_FILE})
-        cmake_path(GET built FILENAME name)
+        cmake_path(GET file FILENAME name)
         if(arg_RENAME)
             set(name ${arg_RENAME})
         endif()
+        install(FILES ${file} DESTINATION ${folder} RENAME ${name} COMPONENT ${component}
+                ${arg_UNPARSED_ARGUMENTS})
     endif()
-    set(log "set(LOG [[${DATACARD_INSTALL_LOG}]])
-             set(FOLDER [[${folder}]])
-             include([[${PROJECT_SOURCE_DIR}/cmake/install_log.cmake]])")
-    install(CODE "block()\nset(NAME \"\")\n${log}\nendblock()" ${options})
-    if(arg_TARGET)
-        install(TARGETS ${arg_TARGET} RUNTIME DESTINATION ${folder} ${options})
-    else()
-        install(FILES ${built} DESTINATION ${folder} RENAME ${name} ${options})
-    endif()
-    install(CODE "block()\nset(NAME [[${name}]])\n${log}\nendblock()" ${options})
-    set(path ${folder}/${name})
-    if(folder STREQUAL ".")
-        set(path ${name})
-    endif()
-    set_property(GLOBAL APPEND_STRING PROPERTY datacard_installed "${component}|${path}|${built}\n")
+    cmake_path(SET path NORMALIZE "${folder}/${name}")
+    set_property(GLOBAL APPEND_STRING PROPERTY datacard_installed "${component}|${path}|${file}\n")
 endfunction()
 # Renders the page: as text for Windows, and to check it in the suite.
 find_program(DATACARD_GROFF groff)
 
-add_custom_target(uninstall COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/uninstall.sh ${DATACARD_INSTALL_LOG}
+add_custom_target(uninstall COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/uninstall.sh
+                                       ${PROJECT_BINARY_DIR}/install_manifest.txt
                   VERBATIM)
 
 if(WIN32)
     # One folder: the program, its license, its notes and its manual as text,
     # where a Windows user has no man command to read the page with; each
     # text file with Windows' line ends.
-    datacard_install(Unspecified . TARGET datacard)
+    datacard_install(Unspecified . datacard)
     # Copies; neither file holds an @NAME@ for @ONLY to replace.
     foreach(text LICENSE NEWS.md)
         configure_file(${text} windows/${text} @ONLY NEWLINE_STYLE CRLF)
-        datacard_install(Unspecified . FILE ${PROJECT_BINARY_DIR}/windows/${text})
+        datacard_install(Unspecified . ${PROJECT_BINARY_DIR}/windows/${text})
     endforeach()
     if(DATACARD_GROFF)
         add_custom_command(
@@ -72,7 +68,7 @@ if(WIN32)
             VERBATIM)
         add_custom_target(manual_text ALL DEPENDS windows/datacard.txt)
         add_dependencies(datacard manual_text)
-        datacard_install(Unspecified . FILE ${PROJECT_BINARY_DIR}/windows/datacard.txt)
+        datacard_install(Unspecified . ${PROJECT_BINARY_DIR}/windows/datacard.txt)
     else()
         message(STATUS "groff not found: the manual as text is left out of the install")
     endif()
@@ -80,12 +76,12 @@ else()
     # The changelog is Debian's: only the .deb installs it (see below).
     configure_file(cmake/changelog.in changelog @ONLY)
 
-    datacard_install(Unspecified ${CMAKE_INSTALL_BINDIR} TARGET datacard)
-    datacard_install(Unspecified ${CMAKE_INSTALL_DOCDIR} FILE ${PROJECT_SOURCE_DIR}/NEWS.md)
+    datacard_install(Unspecified ${CMAKE_INSTALL_BINDIR} datacard)
+    datacard_install(Unspecified ${CMAKE_INSTALL_DOCDIR} ${PROJECT_SOURCE_DIR}/NEWS.md)
     # The .deb carries the license as Debian's copyright file instead, so it
     # leaves this component out, as can a packager whose package takes the
     # license from the source tree.
-    datacard_install(license ${CMAKE_INSTALL_DOCDIR} FILE ${PROJECT_SOURCE_DIR}/LICENSE)
+    datacard_install(license ${CMAKE_INSTALL_DOCDIR} ${PROJECT_SOURCE_DIR}/LICENSE)
 
     # Compressed the way Debian wants them: the most, and with no name or
     # time stamp in the header, so that the same page gives the same bytes.
@@ -101,24 +97,13 @@ else()
     # Building the program alone, as the README's install command does,
     # must leave everything the install takes.
     add_dependencies(datacard compressed_docs)
-    datacard_install(Unspecified ${CMAKE_INSTALL_MANDIR}/man1
-                     FILE ${PROJECT_BINARY_DIR}/datacard.1.gz)
+    datacard_install(Unspecified ${CMAKE_INSTALL_MANDIR}/man1 ${PROJECT_BINARY_DIR}/datacard.1.gz)
 
     # What only a Debian package has; no plain install writes them.
-    datacard_install(debian ${CMAKE_INSTALL_DOCDIR} FILE ${PROJECT_SOURCE_DIR}/LICENSE
+    datacard_install(debian ${CMAKE_INSTALL_DOCDIR} ${PROJECT_SOURCE_DIR}/LICENSE
                      RENAME copyright EXCLUDE_FROM_ALL)
-    datacard_install(debian ${CMAKE_INSTALL_DOCDIR} FILE ${PROJECT_BINARY_DIR}/changelog.gz
+    datacard_install(debian ${CMAKE_INSTALL_DOCDIR} ${PROJECT_BINARY_DIR}/changelog.gz
                      EXCLUDE_FROM_ALL)
-    # What only a Linux archive has, at its top: the script that installs the
-    # unpacked archive into a prefix and writes there how to remove it.
-    # It writes the uninstall's take_back into the uninstall.sh it leaves.
-    if(DATACARD_STATIC)
-        file(READ cmake/uninstall.sh DATACARD_TAKE_BACK)
-        string(REGEX MATCH "take_back\\(\\) {\n.*\n}" DATACARD_TAKE_BACK "${DATACARD_TAKE_BACK}")
-        configure_file(cmake/archive_install.sh install.sh @ONLY)
-        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS cmake/uninstall.sh)
-        datacard_install(archive . FILE ${PROJECT_BINARY_DIR}/install.sh EXCLUDE_FROM_ALL)
-    endif()
 endif()
 get_property(installed GLOBAL PROPERTY datacard_installed)
-file(GENERATE OUTPUT ${DATACARD_INSTALLED_LIST} CONTENT "${installed}")
+file(GENERATE OUTPUT installed_files.txt CONTENT "${installed}")

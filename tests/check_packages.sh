@@ -5,7 +5,7 @@
 # its program through the dev build's suite. Run it after those two builds:
 #   cmake --preset dev && cmake --build --preset dev && cmake -P cmake/release.cmake
 #   bash tests/check_packages.sh
-# It needs git, lintian, dpkg-dev, binutils, unzip, qemu-user, wine64, dash, busybox, and
+# It needs git, lintian, dpkg-dev, binutils, unzip, qemu-user, wine64, busybox, and
 # unshare (util-linux) with user namespaces, or root, for the empty root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -116,7 +116,7 @@ for arch in x86_64 aarch64; do
     grep -q "Machine:.*$machine" <<<"$headers" || fail "$program is not built for $arch"
 done
 
-step "the README's install and removal of the x86_64 archive, under dash and busybox sh"
+step "the README's install and removal of the x86_64 archive, with GNU tar and busybox tar"
 bash tests/archive_check.sh "$x86_64" "$check/archive"
 
 # Nothing in the root but the program: no C library, no loader, no /dev.

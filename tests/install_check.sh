@@ -1,32 +1,39 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Installs the build into an empty prefix: exactly the files of the build's
-# list land there (all but the packages' own), each as the build made it, and
-# the installed program runs. Then each row below installs and uninstalls
-# twice: the first leaves the folder as if no install had been, the second
-# finds nothing to remove.
-#   sh install_check.sh BUILD_DIR WORK_DIR LIST CROSSCOMPILING [EMULATOR...]
+# Builds the source in a folder of its own, as an install writes its record,
+# install_manifest.txt, in the folder it is installed from, and the user's
+# must stay as it is. Installed into an empty prefix, that build puts exactly
+# the files of its list there (all but the Debian package's own), each as it
+# made them, and the installed program runs; the uninstall names and removes
+# each, and leaves the folders. Then each row installs and uninstalls: the
+# uninstall removes every file the install wrote and no other, the folders
+# stay, and a second finds nothing to remove; or the install is refused and
+# writes nothing.
+#   sh install_check.sh SOURCE_DIR WORK_DIR GENERATOR COMPILER TOOLCHAIN
+#      CROSSCOMPILING [EMULATOR...]
 set -eu
 unset CDPATH
-build=$1 work=$2 list=$3 cross=$4
-shift 4
+source=$1 work=$2 generator=$3 compiler=$4 toolchain=$5 cross=$6
+shift 6
+build=$work/build
+configure() {
+    cmake -S "$source" -B "$build" -G "$generator" -DCMAKE_CXX_COMPILER="$compiler" \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DBUILD_TESTING=OFF "$@" >/dev/null
+}
 tree() { (cd -- "$root" && find . | LC_ALL=C sort); }
-
-# The installs here write over the lists that the user's own install left in
-# the build folder, and to its log, which the uninstall reads: they go back.
 rm -rf -- "$work"
-mkdir -p -- "$work/saved"
-mv -- "$build"/install_manifest*.txt "$build/install_log.txt" "$work/saved/" 2>/dev/null || true
-trap 'rm -f -- "$build"/install_manifest*.txt "$build/install_log.txt"
-      mv -- "$work/saved"/* "$build/" 2>/dev/null || :' EXIT
+mkdir -p -- "$work"
+configure
+cmake --build "$build" >/dev/null
 
 root=$work/prefix
-cmake --install "$build" --prefix "$root"
-awk -F'|' '$1 !~ /^(debian|archive)$/ { print "./" $2 }' "$list" | LC_ALL=C sort >"$work/listed"
+cmake --install "$build" --prefix "$root" >/dev/null
+list=$build/installed_files.txt
+awk -F'|' '$1 != "debian" { print "./" $2 }' "$list" | LC_ALL=C sort >"$work/listed"
 [ -s "$work/listed" ]
 (cd "$root" && find . ! -type d | LC_ALL=C sort) | diff -u "$work/listed" -
 while IFS='|' read -r component installed built; do
-    case $component in debian | archive) continue ;; esac
+    [ "$component" != debian ] || continue
     cmp -- "$built" "$root/$installed"
     case $installed in datacard | */datacard | datacard.exe | */datacard.exe) program=$root/$installed ;; esac
 done <"$list"
@@ -37,77 +44,94 @@ else
     "$@" "$program" </dev/null >"$work/card"
     tr -d '\r' <"$work/card" | grep -A1 -x 'Your No. 0' | grep -qx 'Your Name : '
 fi
+cmake --build "$build" --target uninstall >"$work/out"
+grep '^Removed: ' "$work/out" | LC_ALL=C sort >"$work/removed"
+while IFS= read -r file; do
+    echo "Removed: $root/${file#./}"
+done <"$work/listed" | diff -u - "$work/removed"
+(cd "$root" && find . ! -type d) | diff -u /dev/null -
 
-# Each item of a comma-separated list given to the command, with "\n" in it
-# read as a line break.
-each() {
-    printf '%s\n' "$1" | tr , '\n' | while IFS= read -r item; do
-        [ -n "$item" ] || continue
-        item=$(printf '%bx' "$item")
-        "$2" "${item%x}" || exit
+# A field of a row with "\\" and "\n" read as a backslash and a line break,
+# and each "@" as the row's folder.
+field() {
+    rest=$(printf '%bx' "$1")
+    rest=${rest%x} out=
+    while :; do
+        case $rest in
+            *@*) out=$out${rest%%@*}$root rest=${rest#*@} ;;
+            *) printf '%s' "$out$rest"; return ;;
+        esac
     done
 }
-# Makes the item in the row's folder: a folder's path ends in "/", a file
-# holds a line, and "STAGE:PATH" is PATH of that folder staged under
-# DESTDIR=STAGE; "+PREFIX" is an install not logged, as a distribution's is.
+# Makes each comma-separated item in the row's folder: "PATH/" a folder,
+# "PATH->TARGET" a link, any other PATH another program's file.
 put() {
-    case $1 in
-        +*) install_from "${1#+}" && rm -f -- "$build/install_log.txt"
-            return ;;
-        *:*) path=$root/${1%%:*}$root/${1#*:} ;;
-        *) path=$root/$1 ;;
-    esac
-    mkdir -p -- "${path%/*}" && { [ "${path%/}" != "$path" ] || echo other >"$path"; }
+    printf '%s\n' "$1" | tr , '\n' | while IFS= read -r item; do
+        [ -n "$item" ] || continue
+        item=$(field "$item")
+        path=$root/${item%%->*}
+        mkdir -p -- "${path%/*}"
+        case $item in
+            */) ;;
+            *'->'*) ln -s -- "${item#*->}" "$path" ;;
+            *) echo other >"$path" ;;
+        esac
+    done
 }
-# Installs this build from the row's folder into PREFIX there, or into the
-# relative ./PREFIX, under DESTDIR=STAGE for "STAGE:PREFIX"; "!PREFIX" must
-# fail.
-install_from() {
-    spec=${1#!} stage= status=0
-    case $spec in *:*) stage=${spec%%:*} spec=${spec#*:} ;; esac
-    case $spec in ./*) ;; *) spec=$root/$spec ;; esac
-    (cd -- "$root" && DESTDIR=$stage cmake --install "$build" --prefix "$spec" \
-        ${component:+--component "$component"}) </dev/null || status=$?
-    case $1 in
-        !*) [ "$status" -ne 0 ] ;;
-        *) [ "$status" -eq 0 ] ;;
-    esac
+# From the row's folder, so that a relative path would be found there.
+install_row() {
+    (cd -- "$root" && DESTDIR=$destdir cmake --install "$build" --prefix "$prefix") >"$work/out" 2>&1
 }
-# A name; what is made before; the installs; what is made after them, as
-# another program's; and the one component installed, if not all. Paths are
-# under the row's own folder, which is first made with what is made before
-# and after and no install, for the uninstall to match.
+# A name; what is made before the install; its DESTDIR and prefix; what is
+# made after it; and how it goes: refused, with an absolute man folder, or
+# failing for want of space the first time.
 root=$work/root
-while IFS='|' read -r name before installs after component; do
+while IFS='|' read -r name before destdir prefix after how; do
     echo "--- $name"
+    rm -rf -- "$root" "$build/install_manifest.txt" && mkdir -- "$root"
+    put "$before"
+    put "$after"
+    tree >"$work/untouched"
+    (cd "$root" && find . ! -type d) >"$work/others"
     rm -rf -- "$root" && mkdir -- "$root"
-    each "$before" put
-    each "$after" put
-    tree >"$work/expected"
-    rm -rf -- "$root" && mkdir -- "$root"
-    each "$before" put
-    rm -f -- "$build/install_log.txt"
-    each "$installs" install_from
-    each "$after" put
-    cmake --build "$build" --target uninstall
+    put "$before"
+    destdir=$(field "$destdir") prefix=$(field "$prefix") man=
+    case $how in 'man in '*) man=$(field "${how#man in }") ;; esac
+    configure -DCMAKE_INSTALL_MANDIR="$man"
+    case $how in
+        refused)
+            if install_row; then
+                cat "$work/out"; echo "the install was not refused"; exit 1
+            fi
+            grep -q '^  refused: ' "$work/out" || { cat "$work/out"; exit 1; }
+            tree | diff -u "$work/untouched" -
+            continue ;;
+        'no space')
+            # A file-size limit fails a write as a full disk does.
+            if (trap '' XFSZ && ulimit -f 1 && install_row); then
+                echo "the install went on past a failed write"; exit 1
+            fi ;;
+    esac
+    install_row || { cat "$work/out"; exit 1; }
+    put "$after"
+    (cd "$root" && find . -type d) | LC_ALL=C sort - "$work/others" >"$work/expected"
+    DESTDIR=$destdir cmake --build "$build" --target uninstall
     tree | diff -u "$work/expected" -
-    cmake --build "$build" --target uninstall >"$work/again"
+    DESTDIR=$destdir cmake --build "$build" --target uninstall >"$work/again"
     grep 'Nothing to remove' "$work/again"
     tree | diff -u "$work/expected" -
 done <<'EOF'
-an empty share/man, as /usr/local has, stays|share/man/|.||
-a prefix that the install made goes||opt/datacard||
-a second install keeps the first's folders for the uninstall|share/man/|.,.||
-a folder that another program's file went into stays||.|bin/other|
-a packager's install of all but the license goes too|share/man/|.||Unspecified
-a staged install leaves the installed files at its prefix|+usr|stage:usr||
-a staged install and one at the same prefix both go||usr,stage:usr||
-the stage's folders that were there stay|stage:usr/share/man/|stage:usr||
-installs into two prefixes both go||one,two||
-a prefix that reads as a pattern leaves the files beside it|My Apps [2024]/|My Apps [2024]|My Apps [2024]/bin/foo,My Apps [2024]/share/man/man1/foo.1|
-a prefix with a ; leaves the file its first half names|semi/notes;old/,semi/notes|semi/notes;old||
-a prefix with a line break leaves the file its first line names|new\nline/,new|new\nline|new\nline/bin/foo|
-an install that fails half-way is taken back|f1/share|!f1||
-folders made by hand after an install of the license alone stay||p|p/bin/,p/share/man/man1/|license
-a relative prefix under DESTDIR goes||d3:./rp3||
+a prefix: the folders stay, and another program's files|usr/local/share/man/,usr/local/bin/ls||@/usr/local|usr/local/share/doc/other/NEWS.md|
+a prefix whose path is a pattern leaves a path it matches|My Apps 2/bin/datacard||@/My Apps [2]||
+staged under DESTDIR, the files at the prefix itself stay|usr/bin/datacard|@/stage|@/usr||
+a DESTDIR reached through a link and .. is where the files went|real/sub/,link->real/sub,p/bin/datacard|@/link/..|/p||
+a prefix reached through a link and .. is where the files went|real/sub/,link->real/sub,p/bin/datacard||@/link/../p||
+a DESTDIR with a ;, a blank and a line break||@/semi;colon new\nline|/p||
+an absolute man folder is where the page went|p@/man/man1/datacard.1.gz||@/p||man in @/man
+an install that fails for want of space, run again, goes|||@/p||no space
+a DESTDIR with a \ is refused, which CMake reads as a /|a/b/p/bin/datacard|@/a\\b|/p||refused
+a relative DESTDIR is refused||stage|/p||refused
+a prefix with a \ is refused|||@/a\\b||refused
+a prefix with a ; is refused, which CMake's record splits at|||@/semi;colon||refused
+a prefix with a line break is refused|||@/new\nline||refused
 EOF
