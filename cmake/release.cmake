@@ -1,47 +1,68 @@
 # SPDX-License-Identifier: MIT
-# Makes every package of a release, each by its preset in build/PRESET/, and
-# gathers them in build/release/ with their SHA-256 sums in SHA256SUMS:
+# Makes a release of the commit checked out: the source archive, by git
+# archive, and every package, each by its preset in build/PRESET/ from the
+# archive's files, unpacked afresh; so the packages are the commit's files,
+# whatever the working tree holds. It gathers them in build/release/ with
+# their SHA-256 sums in SHA256SUMS:
 #   cmake -P cmake/release.cmake
-# Each carries the commit's time in SOURCE_DATE_EPOCH, unless the caller set
-# it, so that whoever builds the commit gets the same bytes.
+# In an unpacked source archive, which is the commit's files already, the
+# packages are built from the tree, and no source archive is made.
 cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH source)
-if(EXISTS "${source}/.git")
-    # The packages are made from the tree, the source archive from the
-    # commit: they match only while the tracked files are the commit's.
-    execute_process(COMMAND git status --porcelain --untracked-files=no
-                    WORKING_DIRECTORY "${source}"
-                    OUTPUT_VARIABLE changed
-                    COMMAND_ERROR_IS_FATAL ANY)
-    if(NOT changed STREQUAL "")
-        message(FATAL_ERROR "the tracked files differ from the commit, so the packages would not "
-                            "match the source archive; commit or stash them first:\n${changed}")
-    endif()
-endif()
 include("${CMAKE_CURRENT_LIST_DIR}/commit.cmake")
+# Each carries the commit's time, unless the caller set one, so that whoever
+# builds the commit gets the same bytes; and git and the builds see no other
+# variable of the caller's but where programs and temporary files are: no
+# compiler, flags, toolchain or git settings of theirs.
 if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
     set(ENV{SOURCE_DATE_EPOCH} "${commit_time}")
 endif()
-message(STATUS "release: SOURCE_DATE_EPOCH=$ENV{SOURCE_DATE_EPOCH}")
+set(clean env -i "PATH=$ENV{PATH}" "SOURCE_DATE_EPOCH=$ENV{SOURCE_DATE_EPOCH}")
+if(DEFINED ENV{TMPDIR})
+    list(APPEND clean "TMPDIR=$ENV{TMPDIR}")
+endif()
+message(STATUS "release: commit ${commit_hash}, SOURCE_DATE_EPOCH=$ENV{SOURCE_DATE_EPOCH}")
 set(release "${source}/build/release")
+set(tree "${source}")
 file(REMOVE_RECURSE "${release}")
 file(MAKE_DIRECTORY "${release}")
+if(commit_checkout)
+    # A bare clone with no template holds none of the checkout's settings or
+    # attributes, and clean leaves out the builder's; the system's are set aside.
+    set(tree "${source}/build/release-source")
+    set(clone "${tree}.git")
+    file(REMOVE_RECURSE "${tree}" "${clone}")
+    execute_process(COMMAND git clone -q --bare --shared --template= -- "${source}" "${clone}"
+                    COMMAND_ERROR_IS_FATAL ANY)
+    set(archive ${clean} GIT_CONFIG_NOSYSTEM=1 GIT_ATTR_NOSYSTEM=1 git -C "${clone}"
+                -c tar.umask=022 -c "tar.tar.gz.command=gzip -9n" archive ${commit_hash})
+    execute_process(COMMAND ${archive} --format=tar -o "${clone}/tree.tar" COMMAND_ERROR_IS_FATAL ANY)
+    file(ARCHIVE_EXTRACT INPUT "${clone}/tree.tar" DESTINATION "${tree}")
+endif()
 set(names "")
 foreach(preset package package-linux-x86_64 package-linux-aarch64 package-windows)
     message(STATUS "release: ${preset}")
+    set(build "${source}/build/${preset}")
     # Built afresh, so that nothing an earlier build cached or made goes in.
-    file(REMOVE_RECURSE "${source}/build/${preset}")
-    foreach(step "--preset;${preset}" "--build;--preset;${preset}")
-        execute_process(COMMAND "${CMAKE_COMMAND}" ${step}
-                        WORKING_DIRECTORY "${source}"
+    file(REMOVE_RECURSE "${build}")
+    execute_process(COMMAND ${clean} "${CMAKE_COMMAND}" --preset ${preset} -B "${build}"
+                    WORKING_DIRECTORY "${tree}"
+                    COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND ${clean} "${CMAKE_COMMAND}" --build "${build}" --target release
+                    COMMAND_ERROR_IS_FATAL ANY)
+    if(preset STREQUAL "package" AND commit_checkout)
+        # The source archive, named as the packages are, beside the .deb.
+        include("${build}/CPackConfig.cmake")
+        set(name "datacard-${CPACK_PACKAGE_VERSION}")
+        execute_process(COMMAND ${archive} --format=tar.gz --prefix=${name}/ -o "${build}/${name}.tar.gz"
                         COMMAND_ERROR_IS_FATAL ANY)
-    endforeach()
+    endif()
     # Matched by sh in the folder: the source's path may hold a pattern's bytes.
     execute_process(COMMAND sh -c "ls -1 -- datacard_*.deb datacard-*.tar.gz datacard-*.zip 2>/dev/null"
-                    WORKING_DIRECTORY "${source}/build/${preset}"
+                    WORKING_DIRECTORY "${build}"
                     OUTPUT_VARIABLE made OUTPUT_STRIP_TRAILING_WHITESPACE)
     string(REPLACE "\n" ";" made "${made}")
     foreach(name IN LISTS made)
-        file(COPY_FILE "${source}/build/${preset}/${name}" "${release}/${name}")
+        file(COPY_FILE "${build}/${name}" "${release}/${name}")
         list(APPEND names "${name}")
     endforeach()
 endforeach()
