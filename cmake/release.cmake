@@ -1,18 +1,16 @@
 # SPDX-License-Identifier: MIT
-# Makes a release of the commit checked out: the source archive, by git
-# archive, and every package, each by its preset in build/PRESET/ from the
-# archive's files, unpacked afresh; so the packages are the commit's files,
-# whatever the working tree holds. It gathers them in build/release/ with
-# their SHA-256 sums in SHA256SUMS:
+# Makes a release of the commit checked out, in build/release/: its source
+# archive by git archive, and every package, each by its preset in
+# build/PRESET/ from that archive's files unpacked afresh, so that they are
+# the commit's whatever the working tree holds; and their SHA256SUMS.
 #   cmake -P cmake/release.cmake
-# In an unpacked source archive, which is the commit's files already, the
-# packages are built from the tree, and no source archive is made.
+# An unpacked source archive is the commit's files already: its packages are
+# built from it, and no source archive.
 cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH source)
 include("${CMAKE_CURRENT_LIST_DIR}/commit.cmake")
-# Each carries the commit's time, unless the caller set one, so that whoever
-# builds the commit gets the same bytes; and git and the builds see no other
-# variable of the caller's but where programs and temporary files are: no
-# compiler, flags, toolchain or git settings of theirs.
+# The commit's time, unless the caller set one, stamps every file; and no
+# variable of the caller's but where programs and temporary files are reaches
+# git or the builds, so that no compiler, flags or git settings of theirs do.
 if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
     set(ENV{SOURCE_DATE_EPOCH} "${commit_time}")
 endif()
@@ -26,8 +24,8 @@ set(tree "${source}")
 file(REMOVE_RECURSE "${release}")
 file(MAKE_DIRECTORY "${release}")
 if(commit_checkout)
-    # A bare clone with no template holds none of the checkout's settings or
-    # attributes, and clean leaves out the builder's; the system's are set aside.
+    # A bare clone with no template has none of the checkout's settings or
+    # attributes; the builder's go with the environment, the system's by git's.
     set(tree "${source}/build/release-source")
     set(clone "${tree}.git")
     file(REMOVE_RECURSE "${tree}" "${clone}")

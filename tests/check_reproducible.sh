@@ -80,7 +80,7 @@ builder "a change to NEWS.md, not committed" '
 builder "a clone that ignores stat, with NEWS.md changed" '
     clone -c core.ignoreStat=true && echo changed >>"$tree/NEWS.md"'
 builder "compiler and linker flags in the environment" '
-    env=(CXXFLAGS=-fno-omit-frame-pointer LDFLAGS=-Wl,--build-id=none) && clone'
+    env=(CXXFLAGS=-fno-omit-frame-pointer LDFLAGS=-Wl,--build-id=sha1) && clone'
 
 step "the source archive, unpacked in a folder whose path holds a blank"
 for package in "$release"/datacard-*.tar.gz; do
