@@ -67,18 +67,3 @@ else()
         VERBATIM)
     add_dependencies(release datacard)
 endif()
-
-# Exactly the files of the commit, whatever the builder's git settings say.
-# An unpacked source archive makes none: it is one already.
-find_program(DATACARD_GIT git)
-if(DATACARD_GIT AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
-    add_custom_target(source_archive
-        COMMAND ${DATACARD_GIT} -c tar.umask=022 -c core.autocrlf=false -c "tar.tar.gz.command=gzip -9n"
-                archive --format=tar.gz --prefix=datacard-${PROJECT_VERSION}/
-                -o ${PROJECT_BINARY_DIR}/datacard-${PROJECT_VERSION}.tar.gz HEAD
-        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-        VERBATIM)
-else()
-    add_custom_target(source_archive
-        COMMAND ${CMAKE_COMMAND} -E echo "not a git checkout: no source archive is made")
-endif()

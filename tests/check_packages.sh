@@ -18,15 +18,18 @@ one() {
     (($# == 1)) && [[ -f $1 ]] || fail "expected one $what, found: $*"
     echo "$1"
 }
-# Each package lies in the build folder of its preset, and a copy in the release folder.
+# Each package lies in the build folder of its preset, in the tree the
+# release built from, and a copy in the release folder.
 release=build/release
+builds=build/release-source/build
+[[ -d $builds ]] || builds=build
 shopt -s nullglob
 GLOBIGNORE="$release/*"
-packages=(build/*/datacard_*.deb build/*/datacard-*.tar.gz build/*/datacard-*.zip)
-deb=$(one ".deb" build/*/datacard_*.deb)
-x86_64=$(one "x86_64 archive" build/*/datacard-*-linux-x86_64.tar.gz)
-aarch64=$(one "aarch64 archive" build/*/datacard-*-linux-aarch64.tar.gz)
-zip=$(one "Windows zip" build/*/datacard-*-windows-x86_64.zip)
+packages=("$builds"/*/datacard_*.deb "$builds"/*/datacard-*.tar.gz "$builds"/*/datacard-*.zip)
+deb=$(one ".deb" "$builds"/*/datacard_*.deb)
+x86_64=$(one "x86_64 archive" "$builds"/*/datacard-*-linux-x86_64.tar.gz)
+aarch64=$(one "aarch64 archive" "$builds"/*/datacard-*-linux-aarch64.tar.gz)
+zip=$(one "Windows zip" "$builds"/*/datacard-*-windows-x86_64.zip)
 unset GLOBIGNORE
 version=$(dpkg-deb -f "$deb" Version)
 # One version names every package: the release's in the commit that marks

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# A release refuses a changed tree. reprotest builds the commit's release by
-# two builders of other folders, umasks, time zones, locales and homes, the
-# second with git settings that would change a source archive, and compares
-# them with diffoscope. The source archive, unpacked in a folder whose path
-# holds a blank, passes the README's test command and makes the same packages;
-# where the path holds a pattern, the .deb is refused rather than packed empty.
+# reprotest builds the commit's release by two builders of other folders,
+# umasks, time zones, locales, homes and environments, the second with git
+# settings that would change a source archive, and compares them with
+# diffoscope. Each builder of the table below, whose git settings, working
+# tree or compiler flags once changed the release, makes the control's. The
+# source archive, unpacked in a folder whose path holds a blank, passes the
+# README's test command and makes the same packages; where the path holds a
+# pattern, the .deb is refused rather than packed empty.
 #   bash tests/check_reproducible.sh
 # It builds in DATACARD_REPRODUCIBLE_DIR (default: datacard-reproducible in
 # the temporary folder) and needs reprotest and diffoscope-minimal.
@@ -19,15 +21,9 @@ work=${DATACARD_REPRODUCIBLE_DIR:-${TMPDIR:-/tmp}/datacard-reproducible}
 echo "building in $work"
 rm -rf "$work"
 mkdir -p "$work"
+head=$(git rev-parse HEAD)
 git clone -q . "$work/clone"
-git -C "$work/clone" checkout -q "$(git rev-parse HEAD)"
-
-step "a release with NEWS.md changed"
-echo changed >>"$work/clone/NEWS.md"
-! (cd "$work/clone" && cmake -P cmake/release.cmake) >"$work/refused.log" 2>&1 ||
-    fail "a release went ahead with NEWS.md changed"
-grep -q 'M NEWS.md' "$work/refused.log" || fail "the refused release did not name NEWS.md"
-git -C "$work/clone" checkout -q NEWS.md
+git -C "$work/clone" checkout -q "$head"
 
 step "two builders' releases"
 # reprotest takes the value as a pattern to generate from, so the path must
@@ -40,8 +36,53 @@ reprotest --min-cpus "$(nproc)" --store-dir "$work/releases" \
     --vary=locales.locale=POSIX --vary="environment.variables+=GIT_CONFIG_GLOBAL=$settings" \
     -s "$work/clone" 'cmake -P cmake/release.cmake' 'build/release/*'
 
-step "the source archive, unpacked in a folder whose path holds a blank"
 release=$work/releases/control/source-root/build/release
+# The release in folder $1 holds the packages that SHA256SUMS file $2 lists, or
+# diffoscope shows how each differs; $3 names who made it.
+same() {
+    if ! diff -u "$2" "$1/SHA256SUMS"; then
+        for package in "$1"/datacard*; do
+            diffoscope "$release/${package##*/}" "$package" || true
+        done
+        fail "$3 made other packages than the control"
+    fi
+}
+
+# A builder's release, from a fresh clone in $tree with $home for the settings
+# and env for the environment that shell code $2 gives.
+tree=$work/builder home=$work/builder-home
+clone() { env "${env[@]}" git clone -q "$@" . "$tree" && git -C "$tree" checkout -q "$head"; }
+builder() {
+    step "the control's release from a builder with $1"
+    rm -rf "$tree" "$home"
+    mkdir -p "$home"
+    env=()
+    eval "$2"
+    (cd "$tree" && env "${env[@]}" cmake -P cmake/release.cmake) >"$work/builder.log" 2>&1 ||
+        { cat "$work/builder.log"; fail "the release of a builder with $1 failed"; }
+    same "$tree/build/release" "$release/SHA256SUMS" "a builder with $1"
+}
+builder "a global attributes file that leaves every file out" '
+    echo "* export-ignore" >"$home/attributes"
+    git config --file "$home/.gitconfig" core.attributesFile "$home/attributes"
+    env=(HOME="$home") && clone'
+builder "global attributes, where git looks by default, that end lines in CR LF" '
+    mkdir "$home/git" && echo "* text eol=crlf" >"$home/git/attributes"
+    env=(XDG_CONFIG_HOME="$home") && clone'
+builder "system-wide git settings whose attributes end lines in CR LF" '
+    echo "* text eol=crlf" >"$home/attributes"
+    git config --file "$home/gitconfig" core.attributesFile "$home/attributes"
+    env=(GIT_CONFIG_SYSTEM="$home/gitconfig") && clone'
+builder "the checkout's own attributes, which leave every file out" '
+    clone && echo "* export-ignore" >"$tree/.git/info/attributes"'
+builder "a change to NEWS.md, not committed" '
+    clone && echo changed >>"$tree/NEWS.md"'
+builder "a clone that ignores stat, with NEWS.md changed" '
+    clone -c core.ignoreStat=true && echo changed >>"$tree/NEWS.md"'
+builder "compiler and linker flags in the environment" '
+    env=(CXXFLAGS=-fno-omit-frame-pointer LDFLAGS=-Wl,--build-id=sha1) && clone'
+
+step "the source archive, unpacked in a folder whose path holds a blank"
 for package in "$release"/datacard-*.tar.gz; do
     [[ $package == *-linux-* ]] || source_archive=$package
 done
@@ -49,13 +90,9 @@ mkdir -p "$work/un packed"
 tar -xzf "$source_archive" -C "$work/un packed"
 unpacked=("$work/un packed"/datacard-*)
 (cd "${unpacked[0]}" && cmake --workflow --preset default && cmake -P cmake/release.cmake)
-if ! diff -u <(grep -vF " ${source_archive##*/}" "$release/SHA256SUMS") \
-             "${unpacked[0]}/build/release/SHA256SUMS"; then
-    for package in "${unpacked[0]}"/build/release/datacard*; do
-        diffoscope "$release/${package##*/}" "$package" || true
-    done
-    fail "the unpacked source archive made other packages than the checkout"
-fi
+# It makes no source archive of itself.
+grep -vF " ${source_archive##*/}" "$release/SHA256SUMS" >"$work/binary-sums"
+same "${unpacked[0]}/build/release" "$work/binary-sums" "the unpacked source archive"
 step "a .deb refused in a folder whose path holds a pattern"
 cmake --preset package -B "$work/pattern [1]" >/dev/null
 ! cmake --build "$work/pattern [1]" --target release >"$work/pattern.log" 2>&1 ||
