@@ -140,8 +140,9 @@ float weight;
 static file_offset taken;  // the answers' bytes: all read but the name's end
 static bool terminal;
 // What each byte is to the two reads, looked up once per byte: white space
-// and digits as in the C locale, which the program never leaves.
-enum : unsigned char { other = 0, space = 1, digit = 2, line_end = 4 };
+// and digits as in the C locale, which the program never leaves; any other
+// byte is none of these.
+enum : unsigned char { space = 1, digit = 2, line_end = 4 };
 struct Kinds {
     unsigned char of[UCHAR_MAX + 1];
 };

@@ -85,7 +85,7 @@ install_row() {
 # A name; what is made before the install; its DESTDIR and prefix; what is
 # made after it; and how it goes: refused, with an absolute man folder, or
 # failing for want of space the first time.
-root=$work/root
+root=$work/root configured_man=
 while IFS='|' read -r name before destdir prefix after how; do
     echo "--- $name"
     rm -rf -- "$root" "$build/install_manifest.txt" && mkdir -- "$root"
@@ -97,7 +97,9 @@ while IFS='|' read -r name before destdir prefix after how; do
     put "$before"
     destdir=$(field "$destdir") prefix=$(field "$prefix") man=
     case $how in 'man in '*) man=$(field "${how#man in }") ;; esac
-    configure -DCMAKE_INSTALL_MANDIR="$man"
+    # Configured again only where the row's man folder differs from the last.
+    [ "$man" = "$configured_man" ] || configure -DCMAKE_INSTALL_MANDIR="$man"
+    configured_man=$man
     case $how in
         refused)
             if install_row; then
