@@ -32,7 +32,7 @@ readme_commands() {
 }
 install=$(readme_commands 'tar -xzf datacard-VERSION-linux-x86_64.tar.gz' "$version")
 install_earlier=$(readme_commands 'tar -xzf datacard-VERSION-linux-x86_64.tar.gz' 0)
-uninstall=$(readme_commands 'sudo rm bin/datacard' "$version")
+uninstall=$(readme_commands 'tar -tzf datacard-VERSION-linux-x86_64.tar.gz' "$version")
 [[ -n $install && -n $uninstall ]] || fail "no install or removal commands for the archive in README.md"
 # Folders and files, with their modes.
 tree() { (cd "$1" && find . -printf '%M %p\n' | LC_ALL=C sort); }
