@@ -234,6 +234,9 @@ INSTANTIATE_TEST_SUITE_P(
         NextReaderRow{"canonical_eol2_a_line_typed_ahead_reaches_the_next_reader",
                       "-icrnl eol2 ^M", "Ann leak\rahead\r", "\n", "ahead\r", true,
                       console_sets_the_mode},
+        // With both set, Enter's LF still ends a line, and the next one is the shell's.
+        NextReaderRow{"canonical_eol_and_eol2_enter_still_ends_the_answer_line",
+                      "eol @ eol2 '#'", "Ann\rrest\r", "", "rest", true, console_sets_the_mode},
         // Without iexten the terminal takes eol2 for no line end, nor may the program.
         NextReaderRow{"canonical_eol2_without_iexten_is_inside_the_answer_line",
                       "-icrnl -iexten eol2 ^M", "Ann\rleak\n", "after\n", "after", false,
