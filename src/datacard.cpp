@@ -139,27 +139,8 @@ float weight;
 // Counted by hand, since one runtime's ftell miscounts a file that grew.
 static file_offset taken;  // the answers' bytes: all read but the name's end
 static bool terminal;
-// What each byte is to the two reads, looked up once per byte: white space
-// and digits as in the C locale, which the program never leaves; any other
-// byte is none of these.
-enum : unsigned char { space = 1, digit = 2, line_end = 4 };
-struct Kinds {
-    unsigned char of[UCHAR_MAX + 1];
-};
-static constexpr Kinds c_locale() noexcept
-{
-    Kinds sorted{};
-    for (int byte = 0; byte <= UCHAR_MAX; ++byte) {
-        if (byte == ' ' || (byte >= '\t' && byte <= '\r')) {
-            sorted.of[byte] = byte == '\n' ? space | line_end : space;
-        } else if (byte >= '0' && byte <= '9') {
-            sorted.of[byte] = digit;
-        }
-    }
-    return sorted;
-}
-// Built by the compiler, so that starting costs nothing.
-static Kinds kinds = c_locale();
+// Where a regular file stood before the first read; -1 for any other input.
+static file_offset start;
 static int read_error;  // the first failure's reason, of each kind
 static int write_error;
 
@@ -195,16 +176,28 @@ static void flush_output()
     forget_errors();
 }
 
-// A terminal's line end is white space to both reads, as a line feed is, and
-// never a digit, whatever byte the terminal ends its lines with.
+// What each byte is to the two reads, looked up once per byte: white space
+// and digits as in the C locale, which the program never leaves, LF a line end
+// too; any other byte is none of these. Data the program starts with, so that
+// starting costs nothing: rows of sixteen bytes, from tab to CR, the blank and
+// the digits.
+enum : unsigned char { space = 1, digit = 2, line_end = 4 };
+static unsigned char kinds[UCHAR_MAX + 1] = {
+    0, 0, 0, 0, 0, 0, 0, 0, 0, space, space | line_end, space, space, space, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    space, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    digit, digit, digit, digit, digit, digit, digit, digit, digit, digit};
+
+// A terminal's line end is white space to both reads, as LF is, and never a
+// digit, whatever byte the terminal ends its lines with.
 static void add_line_ends()
 {
     unsigned char ends[2] = {'\n', '\n'};
     read_line_ends(ends);
-    kinds.of[ends[0]] = kinds.of[ends[1]] = space | line_end;
+    kinds[ends[0]] = kinds[ends[1]] = space | line_end;
 }
 
-static int kind(int c) { return c == EOF ? 0 : kinds.of[c]; }
+static int kind(int c) { return c == EOF ? 0 : kinds[c]; }
 static bool is_space(int c) { return (kind(c) & space) != 0; }
 static bool is_digit(int c) { return kind(c) == digit; }
 static bool ends_line(int c) { return (kind(c) & line_end) != 0; }
@@ -214,35 +207,10 @@ static int within_int(long long value)
     return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
 }
 
-static void report(int error, const char* what)
+// By hand: "%d" is undefined on overflow, and here any number of digits is
+// read. It returns the byte it stopped at, which the word read takes first.
+static int read_number(int& number)
 {
-    if (error != 0) {
-        (void)fprintf(stderr, "datacard: %s error: %s\n", what, strerror(error));
-    }
-}
-
-int main()
-{
-    // Written only at the flushes, where a failure is caught with its reason.
-    static char outbuf[BUFSIZ];
-    (void)setvbuf(stdout, outbuf, _IOFBF, sizeof outbuf);
-    ignore_file_size_signal();
-    // A terminal is read a byte at a time, so that nothing past the answer
-    // lines is taken from whoever reads it next.
-    terminal = input_is_terminal();
-    if (terminal) {
-        (void)setvbuf(stdin, nullptr, _IONBF, 0);
-        add_line_ends();
-    }
-    read_bytes_as_they_are(terminal);
-    const file_offset start = regular_file_offset();
-
-    puts("---------Program By---------");
-    puts("---------Welcome eveone.--------");
-    printf("Input No. : ");
-    flush_output();
-
-    // By hand: "%d" is undefined on overflow, and here any number of digits is read.
     int c = next_byte();
     while (is_space(c)) {
         c = next_byte();
@@ -252,28 +220,30 @@ int main()
         negative = c == '-';
         c = next_byte();
     }
-    const bool number = is_digit(c);  // apart from the loop, which so reads at full pace
+    const bool any = is_digit(c);  // apart from the loop, which so reads at full pace
     long long value = 0;
     for (; is_digit(c); c = next_byte()) {
         if (value <= INT_MAX) {
             value = value * 10 + (c - '0');
         }
     }
-    if (number) {
-        no = within_int(negative ? -value : value);
+    if (any) {
+        number = within_int(negative ? -value : value);
     }
+    return c;
+}
 
-    printf("Input Your Name : ");
-    flush_output();
-
-    // By hand too: one library's "%s" reads on after an error, another past a full word.
+// By hand too: one library's "%s" reads on after an error, another past a
+// full word. It starts at `c`, the byte the number read stopped at.
+static void read_word(int c, char (&word)[sizeof name])
+{
     while (is_space(c)) {
         c = next_byte();
     }
     size_t length = 0;
     while (c != EOF && !is_space(c)) {
-        name[length++] = static_cast<char>(c);
-        if (length == sizeof name - 1) {
+        word[length++] = static_cast<char>(c);
+        if (length == sizeof word - 1) {
             break;  // what does not fit is left for the next reader
         }
         c = next_byte();
@@ -288,20 +258,40 @@ int main()
             c = next_byte();
         }
     }
+}
+
+static void set_up()
+{
+    // Written only at the flushes, where a failure is caught with its reason.
+    static char outbuf[BUFSIZ];
+    (void)setvbuf(stdout, outbuf, _IOFBF, sizeof outbuf);
+    ignore_file_size_signal();
+    // A terminal is read a byte at a time, so that nothing past the answer
+    // lines is taken from whoever reads it next.
+    terminal = input_is_terminal();
+    if (terminal) {
+        (void)setvbuf(stdin, nullptr, _IONBF, 0);
+        add_line_ends();
+    }
+    read_bytes_as_they_are(terminal);
+    start = regular_file_offset();
+}
+
+static void report(int error, const char* what)
+{
+    if (error != 0) {
+        (void)fprintf(stderr, "datacard: %s error: %s\n", what, strerror(error));
+    }
+}
+
+// The exit status: 1 after any failure to read or to write, else 0.
+static int finish()
+{
     // A later reader of the same file starts where the name ended, however
     // far the library read ahead and however the file grew meanwhile.
     if (start >= 0 && !set_file_offset(start + taken) && read_error == 0) {
         read_error = reason();
     }
-
-    puts("---------Program By---------");
-    printf("Your No. %d\n", no);
-    printf("Your Name : %s\n Good", name);
-    printf("Your Age : %d\n", age);
-    printf("Your High : %f\n", static_cast<double>(high));
-    printf("Your Weight : %f\n", static_cast<double>(weight));
-    printf("--------------------");
-
     // Flushed before the close, which may drop its own flush's failure.
     flush_output();
     if (fclose(stdout) == EOF && write_error == 0) {
@@ -310,4 +300,25 @@ int main()
     report(read_error, "read");
     report(write_error, "write");
     return read_error != 0 || write_error != 0 ? 1 : 0;
+}
+
+int main()
+{
+    set_up();
+    puts("---------Program By---------");
+    puts("---------Welcome eveone.--------");
+    printf("Input No. : ");
+    flush_output();
+    const int after_number = read_number(no);
+    printf("Input Your Name : ");
+    flush_output();
+    read_word(after_number, name);
+    puts("---------Program By---------");
+    printf("Your No. %d\n", no);
+    printf("Your Name : %s\n Good", name);
+    printf("Your Age : %d\n", age);
+    printf("Your High : %f\n", static_cast<double>(high));
+    printf("Your Weight : %f\n", static_cast<double>(weight));
+    printf("--------------------");
+    return finish();
 }
