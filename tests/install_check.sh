@@ -12,7 +12,9 @@
 #   sh install_check.sh SOURCE_DIR WORK_DIR GENERATOR COMPILER TOOLCHAIN
 #      CROSSCOMPILING [EMULATOR...]
 set -eu
-unset CDPATH
+# The builds here are make's own, not jobs of a make that runs the suite,
+# whose jobserver's descriptors they do not have.
+unset CDPATH MAKEFLAGS MFLAGS MAKELEVEL
 source=$1 work=$2 generator=$3 compiler=$4 toolchain=$5 cross=$6
 shift 6
 build=$work/build
