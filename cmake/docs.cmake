@@ -13,7 +13,8 @@ install(CODE [[
         message(FATAL_ERROR "refused: DESTDIR must be an absolute path with no \\ "
                             "for CMake to install where it names: $ENV{DESTDIR}")
     endif()
-    if(CMAKE_HOST_UNIX AND NOT CMAKE_INSTALL_PREFIX MATCHES "^/[^\\;\n]*$")
+    # CMake takes the / off a prefix of /, which then installs to /bin and so on.
+    if(CMAKE_HOST_UNIX AND NOT CMAKE_INSTALL_PREFIX MATCHES "^(/[^\\;\n]*)?$")
         message(FATAL_ERROR "refused: the prefix must be an absolute path with no \\, ; "
                             "or line break for CMake to record the install: "
                             "${CMAKE_INSTALL_PREFIX}")

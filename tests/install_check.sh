@@ -5,10 +5,10 @@
 # must stay as it is. Installed into an empty prefix, that build puts exactly
 # the files of its list there (all but the Debian package's own), each as it
 # made them, and the installed program runs; the uninstall names and removes
-# each, and leaves the folders. Then each row installs and uninstalls: the
-# uninstall removes every file the install wrote and no other, the folders
-# stay, and a second finds nothing to remove; or the install is refused and
-# writes nothing.
+# each, and leaves the folders. Then each row installs, each file where
+# CMake's record and DESTDIR say, and uninstalls: the uninstall removes every
+# file the install wrote and no other, the folders stay, and a second finds
+# nothing to remove; or the install is refused and writes nothing.
 #   sh install_check.sh SOURCE_DIR WORK_DIR GENERATOR COMPILER TOOLCHAIN
 #      CROSSCOMPILING [EMULATOR...]
 set -eu
@@ -117,6 +117,10 @@ while IFS='|' read -r name before destdir prefix after how; do
             fi ;;
     esac
     install_row || { cat "$work/out"; exit 1; }
+    # Each file is where CMake's record says, with DESTDIR in front.
+    while IFS= read -r path || [ -n "$path" ]; do
+        [ -f "$destdir$path" ] || { echo "recorded, but not in place: $destdir$path"; exit 1; }
+    done <"$build/install_manifest.txt"
     put "$after"
     (cd "$root" && find . -type d) | LC_ALL=C sort - "$work/others" >"$work/expected"
     DESTDIR=$destdir cmake --build "$build" --target uninstall
@@ -128,6 +132,7 @@ done <<'EOF'
 a prefix: the folders stay, and another program's files|usr/local/share/man/,usr/local/bin/ls||@/usr/local|usr/local/share/doc/other/NEWS.md|
 a prefix whose path is a pattern leaves a path it matches|My Apps 2/bin/datacard||@/My Apps [2]||
 staged under DESTDIR, the files at the prefix itself stay|usr/bin/datacard|@/stage|@/usr||
+staged under DESTDIR with the prefix /, which CMake records as empty||@/stage|/||
 a DESTDIR reached through a link and .. is where the files went|real/sub/,link->real/sub,p/bin/datacard|@/link/..|/p||
 a prefix reached through a link and .. is where the files went|real/sub/,link->real/sub,p/bin/datacard||@/link/../p||
 a DESTDIR with a ;, a blank and a line break||@/semi;colon new\nline|/p||
