@@ -2,13 +2,13 @@
 # SPDX-License-Identifier: MIT
 # Builds the source in a folder of its own, as an install writes its record,
 # install_manifest.txt, in the folder it is installed from, and the user's
-# must stay as it is. Installed into an empty prefix, that build puts exactly
-# the files of its list there (all but the Debian package's own), each as it
-# made them, and the installed program runs; the uninstall names and removes
-# each, and leaves the folders. Then each row installs, each file where
-# CMake's record and DESTDIR say, and uninstalls: the uninstall removes every
-# file the install wrote and no other, the folders stay, and a second finds
-# nothing to remove; or the install is refused and writes nothing.
+# must stay as it is. Installed into an empty prefix, that build puts there
+# exactly the files CMake records, and no license, which each distribution
+# places by its own rule; the installed program runs; the uninstall names and
+# removes each, and leaves the folders. Then each row installs, each file
+# where CMake's record and DESTDIR say, and uninstalls: the uninstall removes
+# every file the install wrote and no other, the folders stay, and a second
+# finds nothing to remove; or the install is refused and writes nothing.
 #   sh install_check.sh SOURCE_DIR WORK_DIR GENERATOR COMPILER TOOLCHAIN
 #      CROSSCOMPILING [EMULATOR...]
 set -eu
@@ -29,16 +29,19 @@ configure
 cmake --build "$build" >/dev/null
 
 root=$work/prefix
+manifest=$build/install_manifest.txt
 cmake --install "$build" --prefix "$root" >/dev/null
-list=$build/installed_files.txt
-awk -F'|' '$1 != "debian" { print "./" $2 }' "$list" | LC_ALL=C sort >"$work/listed"
-[ -s "$work/listed" ]
-(cd "$root" && find . ! -type d | LC_ALL=C sort) | diff -u "$work/listed" -
-while IFS='|' read -r component installed built; do
-    [ "$component" != debian ] || continue
-    cmp -- "$built" "$root/$installed"
-    case $installed in datacard | */datacard | datacard.exe | */datacard.exe) program=$root/$installed ;; esac
-done <"$list"
+# CMake ends the last path with no line break, and records a file at the
+# top under the prefix's "./".
+awk 1 "$manifest" | LC_ALL=C sort >"$work/recorded"
+[ -s "$work/recorded" ]
+find "$root" ! -type d | LC_ALL=C sort >"$work/found"
+sed 's|/\./|/|' "$work/recorded" | LC_ALL=C sort | diff -u - "$work/found"
+if grep -q '/LICENSE$' "$work/recorded"; then
+    echo "the install put the license in place, which is each distribution's to place"
+    exit 1
+fi
+program=$(grep -E '/datacard(\.exe)?$' "$work/recorded")
 # A program built for another machine runs only through its emulator.
 if [ "$cross" = 1 ] && [ $# -eq 0 ]; then
     echo "cross-built with no emulator: the installed program is not started"
@@ -48,10 +51,8 @@ else
 fi
 cmake --build "$build" --target uninstall >"$work/out"
 grep '^Removed: ' "$work/out" | LC_ALL=C sort >"$work/removed"
-while IFS= read -r file; do
-    echo "Removed: $root/${file#./}"
-done <"$work/listed" | diff -u - "$work/removed"
-(cd "$root" && find . ! -type d) | diff -u /dev/null -
+sed 's/^/Removed: /' "$work/recorded" | diff -u - "$work/removed"
+find "$root" ! -type d | diff -u /dev/null -
 
 # A field of a row with "\\" and "\n" read as a backslash and a line break,
 # and each "@" as the row's folder.
@@ -120,7 +121,7 @@ while IFS='|' read -r name before destdir prefix after how; do
     # Each file is where CMake's record says, with DESTDIR in front.
     while IFS= read -r path || [ -n "$path" ]; do
         [ -f "$destdir$path" ] || { echo "recorded, but not in place: $destdir$path"; exit 1; }
-    done <"$build/install_manifest.txt"
+    done <"$manifest"
     put "$after"
     (cd "$root" && find . -type d) | LC_ALL=C sort - "$work/others" >"$work/expected"
     DESTDIR=$destdir cmake --build "$build" --target uninstall
