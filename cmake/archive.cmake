@@ -6,7 +6,12 @@
 #   cmake -DBUILD_DIR=<dir> -DNAME=<name> -DFORMAT=<gnutar|zip> -DARCHIVE=<file>
 #         -P archive.cmake
 set(here "${CMAKE_CURRENT_BINARY_DIR}")
+# A package that failed would otherwise lie under the name of one that had not.
+set(partial "${ARCHIVE}.partial")
+file(REMOVE "${ARCHIVE}" "${partial}")
 file(REMOVE_RECURSE "${here}/${NAME}")
+# The stage is the prefix itself, wherever a caller's DESTDIR points.
+unset(ENV{DESTDIR})
 # The plain install, then the license, each with its own record.
 set(install "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${here}/${NAME}" --strip)
 execute_process(COMMAND ${install} OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
@@ -25,5 +30,5 @@ list(SORT files)
 if(FORMAT STREQUAL "gnutar")
     set(compression COMPRESSION GZip)
 endif()
-file(REMOVE "${ARCHIVE}")
-file(ARCHIVE_CREATE OUTPUT "${ARCHIVE}" PATHS ${files} FORMAT ${FORMAT} ${compression})
+file(ARCHIVE_CREATE OUTPUT "${partial}" PATHS ${files} FORMAT ${FORMAT} ${compression})
+file(RENAME "${partial}" "${ARCHIVE}")
