@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include <locale.h>
+
 namespace {
 
 using datacard_test::Options;
@@ -31,6 +33,8 @@ struct Row {
     bool by_preloading = false;
     // A tool the command runs besides sh, cat, head and tail.
     const char* tool = nullptr;
+    // The locale the command runs in, in place of the caller's.
+    const char* locale = nullptr;
 };
 
 // Seen under Wine: the next reader got nothing.
@@ -55,13 +59,21 @@ TEST_P(Leftover, WhatFollowsTheNameIsForTheNextReaderOnlyWhereTheInputAllows)
         if (const auto missing = datacard_test::missing_tool(row.tool))
             GTEST_SKIP() << *missing;
     }
+    if (row.locale != nullptr) {
+        const locale_t installed = newlocale(LC_ALL_MASK, row.locale, nullptr);
+        if (installed == nullptr)
+            GTEST_SKIP() << "the locale " << row.locale << " is not installed (Debian: locales-all)";
+        freelocale(installed);
+    }
     const datacard_test::Temporary input("input", datacard_test::Temporary::File);
     std::ofstream(input.path()) << "1 A\n2 B\n";
     // The buffering tool preloads a library of its own, which the address
     // sanitizer's run-time would otherwise refuse to share the process with.
-    const std::string setup = R"sh(ASAN_OPTIONS=$ASAN_OPTIONS:verify_asan_link_order=0
+    std::string setup = R"sh(ASAN_OPTIONS=$ASAN_OPTIONS:verify_asan_link_order=0
 export ASAN_OPTIONS
 f=)sh" + datacard_test::shell_word(input.path()) + "\n";
+    if (row.locale != nullptr)
+        setup += "LC_ALL=" + std::string(row.locale) + "\nexport LC_ALL\n";
     Options options;
     options.wrapper = {"/bin/sh", "-c", setup + row.command, "sh"};
     const auto r = run_datacard("", options);
@@ -81,6 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"from_a_pipe_read_unbuffered",
             R"sh(cat "$f" | { )sh" + unbuffered + R"sh("$@" >/dev/null; cat; })sh",
             "2 B\n", no_stdbuf, true, "stdbuf"},
+        Row{"from_a_pipe_read_unbuffered_in_a_turkish_locale",
+            R"sh(cat "$f" | { )sh" + unbuffered + R"sh("$@" >/dev/null; cat; })sh",
+            "2 B\n", no_stdbuf, true, "stdbuf", "tr_TR.UTF-8"},
         Row{"from_a_regular_file", R"sh({ "$@" >/dev/null; cat; } <"$f")sh", "\n2 B\n"},
         // Unbuffered, the library reads the byte that ends the name as its
         // own and would leave the file past it.
