@@ -1,17 +1,26 @@
 # SPDX-License-Identifier: MIT
-# Installs a build, stripped, into a folder named as the archive, and packs the
-# files CMake recorded there in name order, where CPack's follow the file
-# system's listing. Run it in the folder to stage in:
+# Installs a build, stripped, into a folder named as the archive, with the
+# license, which a plain install leaves out, and packs the files CMake
+# recorded there in name order, where CPack's follow the file system's
+# listing. Run it in the folder to stage in:
 #   cmake -DBUILD_DIR=<dir> -DNAME=<name> -DFORMAT=<gnutar|zip> -DARCHIVE=<file>
 #         -P archive.cmake
 set(here "${CMAKE_CURRENT_BINARY_DIR}")
+# A package that failed would otherwise lie under the name of one that had not.
+set(partial "${ARCHIVE}.partial")
+file(REMOVE "${ARCHIVE}" "${partial}")
 file(REMOVE_RECURSE "${here}/${NAME}")
-execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${here}/${NAME}" --strip
-                OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+# The stage is the prefix itself, wherever a caller's DESTDIR points.
+unset(ENV{DESTDIR})
+# The plain install, then the license, each with its own record.
+set(install "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${here}/${NAME}" --strip)
+execute_process(COMMAND ${install} OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${install} --component license OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 # Files only: a folder would bring its listing's order.
 file(STRINGS "${BUILD_DIR}/install_manifest.txt" installed)
+file(STRINGS "${BUILD_DIR}/install_manifest_license.txt" license)
 set(files "")
-foreach(file IN LISTS installed)
+foreach(file IN LISTS installed license)
     # A file at the top is recorded under the prefix's "./".
     cmake_path(RELATIVE_PATH file BASE_DIRECTORY "${here}")
     cmake_path(NORMAL_PATH file)
@@ -21,5 +30,5 @@ list(SORT files)
 if(FORMAT STREQUAL "gnutar")
     set(compression COMPRESSION GZip)
 endif()
-file(REMOVE "${ARCHIVE}")
-file(ARCHIVE_CREATE OUTPUT "${ARCHIVE}" PATHS ${files} FORMAT ${FORMAT} ${compression})
+file(ARCHIVE_CREATE OUTPUT "${partial}" PATHS ${files} FORMAT ${FORMAT} ${compression})
+file(RENAME "${partial}" "${ARCHIVE}")

@@ -13,34 +13,14 @@ install(CODE [[
         message(FATAL_ERROR "refused: DESTDIR must be an absolute path with no \\ "
                             "for CMake to install where it names: $ENV{DESTDIR}")
     endif()
-    if(CMAKE_HOST_UNIX AND NOT CMAKE_INSTALL_PREFIX MATCHES "^/[^\\;\n]*$")
+    # CMake takes the / off a prefix of /, which then installs to /bin and so on.
+    if(CMAKE_HOST_UNIX AND NOT CMAKE_INSTALL_PREFIX MATCHES "^(/[^\\;\n]*)?$")
         message(FATAL_ERROR "refused: the prefix must be an absolute path with no \\, ; "
                             "or line break for CMake to record the install: "
                             "${CMAKE_INSTALL_PREFIX}")
     endif()
 ]] ALL_COMPONENTS)
 
-# Installs a file or the program into a folder under the prefix, and lists
-# it, as "component|path under the prefix|the file the build made", in
-# installed_files.txt in the build folder, which the checks read.
-#   datacard_install(COMPONENT FOLDER FILE|TARGET [RENAME name] [EXCLUDE_FROM_ALL])
-function(datacard_install component folder file)
-    cmake_parse_arguments(PARSE_ARGV 3 arg "" "RENAME" "")
-    if(TARGET ${file})
-        install(TARGETS ${file} DESTINATION ${folder} COMPONENT ${component})
-        set(name $<TARGET_FILE_NAME:${file}>)
-        set(file $<TARGET_FILE:${file}>)
-    else()
-        cmake_path(GET file FILENAME name)
-        if(arg_RENAME)
-            set(name ${arg_RENAME})
-        endif()
-        install(FILES ${file} DESTINATION ${folder} RENAME ${name} COMPONENT ${component}
-                ${arg_UNPARSED_ARGUMENTS})
-    endif()
-    cmake_path(SET path NORMALIZE "${folder}/${name}")
-    set_property(GLOBAL APPEND_STRING PROPERTY datacard_installed "${component}|${path}|${file}\n")
-endfunction()
 # Renders the page: as text for Windows, and to check it in the suite.
 find_program(DATACARD_GROFF groff)
 
@@ -48,16 +28,21 @@ add_custom_target(uninstall COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/uninstall.sh
                                        ${PROJECT_BINARY_DIR}/install_manifest.txt
                   VERBATIM)
 
+# The license is each distribution's to place by its own rule (Debian's
+# copyright, Fedora's %license, Arch's licenses folder), so a plain install
+# leaves it out; the archives add this component, the .deb its copyright.
 if(WIN32)
-    # One folder: the program, its license, its notes and its manual as text,
-    # where a Windows user has no man command to read the page with; each
-    # text file with Windows' line ends.
-    datacard_install(Unspecified . datacard)
+    # One folder: the program, its notes and its manual as text, where a
+    # Windows user has no man command to read the page with, and the zip's
+    # license; each text file with Windows' line ends.
+    install(TARGETS datacard DESTINATION .)
     # Copies; neither file holds an @NAME@ for @ONLY to replace.
     foreach(text LICENSE NEWS.md)
         configure_file(${text} windows/${text} @ONLY NEWLINE_STYLE CRLF)
-        datacard_install(Unspecified . ${PROJECT_BINARY_DIR}/windows/${text})
     endforeach()
+    install(FILES ${PROJECT_BINARY_DIR}/windows/NEWS.md DESTINATION .)
+    install(FILES ${PROJECT_BINARY_DIR}/windows/LICENSE DESTINATION . COMPONENT license
+            EXCLUDE_FROM_ALL)
     if(DATACARD_GROFF)
         add_custom_command(
             OUTPUT windows/datacard.txt
@@ -68,7 +53,7 @@ if(WIN32)
             VERBATIM)
         add_custom_target(manual_text ALL DEPENDS windows/datacard.txt)
         add_dependencies(datacard manual_text)
-        datacard_install(Unspecified . ${PROJECT_BINARY_DIR}/windows/datacard.txt)
+        install(FILES ${PROJECT_BINARY_DIR}/windows/datacard.txt DESTINATION .)
     else()
         message(STATUS "groff not found: the manual as text is left out of the install")
     endif()
@@ -76,12 +61,9 @@ else()
     # The changelog is Debian's: only the .deb installs it (see below).
     configure_file(cmake/changelog.in changelog @ONLY)
 
-    datacard_install(Unspecified ${CMAKE_INSTALL_BINDIR} datacard)
-    datacard_install(Unspecified ${CMAKE_INSTALL_DOCDIR} ${PROJECT_SOURCE_DIR}/NEWS.md)
-    # The .deb carries the license as Debian's copyright file instead, so it
-    # leaves this component out, as can a packager whose package takes the
-    # license from the source tree.
-    datacard_install(license ${CMAKE_INSTALL_DOCDIR} ${PROJECT_SOURCE_DIR}/LICENSE)
+    install(TARGETS datacard DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES NEWS.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT license EXCLUDE_FROM_ALL)
 
     # Compressed the way Debian wants them: the most, and with no name or
     # time stamp in the header, so that the same page gives the same bytes.
@@ -97,13 +79,11 @@ else()
     # Building the program alone, as the README's install command does,
     # must leave everything the install takes.
     add_dependencies(datacard compressed_docs)
-    datacard_install(Unspecified ${CMAKE_INSTALL_MANDIR}/man1 ${PROJECT_BINARY_DIR}/datacard.1.gz)
+    install(FILES ${PROJECT_BINARY_DIR}/datacard.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
     # What only a Debian package has; no plain install writes them.
-    datacard_install(debian ${CMAKE_INSTALL_DOCDIR} ${PROJECT_SOURCE_DIR}/LICENSE
-                     RENAME copyright EXCLUDE_FROM_ALL)
-    datacard_install(debian ${CMAKE_INSTALL_DOCDIR} ${PROJECT_BINARY_DIR}/changelog.gz
-                     EXCLUDE_FROM_ALL)
+    install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright COMPONENT debian
+            EXCLUDE_FROM_ALL)
+    install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR}
+            COMPONENT debian EXCLUDE_FROM_ALL)
 endif()
-get_property(installed GLOBAL PROPERTY datacard_installed)
-file(GENERATE OUTPUT installed_files.txt CONTENT "${installed}")

@@ -32,7 +32,7 @@ failing exit status.]])
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
     set(CPACK_DEBIAN_PACKAGE_SECTION utils)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-    # Debian's copyright and changelog in place of LICENSE, in one package.
+    # The plain install with Debian's copyright and changelog, in one package.
     set(CPACK_DEB_COMPONENT_INSTALL ON)
     set(CPACK_COMPONENTS_ALL Unspecified debian)
     set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)

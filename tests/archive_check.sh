@@ -16,7 +16,8 @@ rm -rf "$work"
 mkdir -p "$work/download" "$work/unpacked" "$work/bin"
 cp "$archive" "$work/download/"
 tar -xzf "$archive" -C "$work/unpacked" --strip-components=1
-(cd "$work/unpacked" && find bin share -type f) >"$work/files"
+# The archive holds files only, each under its top folder.
+tar -tzf "$archive" | sed 's|^[^/]*/||' >"$work/files"
 
 # An earlier version: the same files, each holding another text.
 earlier=datacard-0-linux-x86_64
@@ -51,14 +52,15 @@ for tar in "$(command -v tar)" 'busybox tar'; do
     before=$(tree "$work/prefix")
     readme "$install_earlier"
     readme "$install"
-    diff -u <({ echo "$before"; (cd "$work/unpacked" && find bin share -printf '%M ./%p\n'); } |
+    diff -u <({ echo "$before"; (cd "$work/unpacked" && find . -mindepth 1 -printf '%M %p\n'); } |
                 LC_ALL=C sort -u) <(tree "$work/prefix") ||
         fail "the install put other files, or with other modes, than the archive's"
     while read -r file; do
         cmp "$work/unpacked/$file" "$work/prefix/$file" || fail "the install left $file as it was"
     done <"$work/files"
     readme "$uninstall"
-    diff -u <({ echo "$before"; (cd "$work/unpacked" && find bin share -type d -printf '%M ./%p\n'); } |
+    diff -u <({ echo "$before"
+                (cd "$work/unpacked" && find . -mindepth 1 -type d -printf '%M %p\n'); } |
                 LC_ALL=C sort -u) <(tree "$work/prefix") ||
         fail "the removal did not leave the prefix as it was but for the folders"
 done

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Checks the release that cmake/release.cmake leaves in build/: the release
-# folder's sums, each package's files against the list its build wrote, and
-# its program through the dev build's suite. Run it after those two builds:
+# folder's sums, each package's files against those CMake recorded installing
+# from its build, and its program through the dev build's suite. Run it after
+# those two builds:
 #   cmake --preset dev && cmake --build --preset dev && cmake -P cmake/release.cmake
 #   bash tests/check_packages.sh
 # It needs git, lintian, dpkg-dev, binutils, unzip, qemu-user, wine64, busybox, and
@@ -50,11 +51,15 @@ mkdir -p "$check"
 
 # The dev build's suite against another program, but for the build folder's checks.
 suite() { ctest --test-dir build/dev -LE build --output-on-failure --no-tests=error "$@"; }
-# The files package $1's build lists as installed, but for the components
-# that regular expression $2 matches, sorted, each with prefix $3.
-listed() {
-    awk -F'|' -v skip="$2" -v prefix="$3" '$1 !~ skip { print prefix $2 }' \
-        "$(dirname "$1")/installed_files.txt" | LC_ALL=C sort
+# The files CMake recorded installing from package $1's build folder, by the
+# plain install and component $2, sorted, each as a path in the package: what
+# follows the prefix that pattern $3 matches, with $4 in front. CMake ends the last path with no
+# line break, and records a file at the top under the prefix's "./".
+recorded() {
+    local build
+    build=$(dirname "$1")
+    awk 1 "$build/install_manifest.txt" "$build/install_manifest_$2.txt" |
+        sed -e 's|/\./|/|' -e "s|^$3/|$4|" | LC_ALL=C sort
 }
 
 step "the release folder's packages and SHA256SUMS"
@@ -73,8 +78,12 @@ echo "$report"
 ! grep -q 'hardening-' <<<"$report" || fail "the .deb's program is less hardened than Debian builds"
 
 step "the Debian package's files and fields"
-# dpkg-deb lists every folder too; Debian's copyright replaces the license.
-diff -u <(listed "$deb" '^license$' ./usr/ | awk -F/ '{ folder = $1 "/"
+# The plain install and Debian's own files, installed here as CPack does; so
+# the license is there only as Debian's copyright. dpkg-deb lists every folder too.
+DESTDIR=$check/deb-install cmake --install "$(dirname "$deb")" --prefix /usr >/dev/null
+DESTDIR=$check/deb-install cmake --install "$(dirname "$deb")" --prefix /usr --component debian \
+    >/dev/null
+diff -u <(recorded "$deb" debian /usr ./usr/ | awk -F/ '{ folder = $1 "/"
               for (i = 2; i < NF; i++) { folder = folder $i "/"; if (!seen[folder]++) print folder }
               print }' | LC_ALL=C sort) \
         <(dpkg-deb -c "$deb" | awk '{print $6}' | LC_ALL=C sort)
@@ -93,7 +102,8 @@ step "the Linux archives' files and programs"
 for arch in x86_64 aarch64; do
     archive=${!arch}
     top=datacard-$version-linux-$arch
-    diff -u <(listed "$archive" '^debian$' "$top/") <(tar -tzf "$archive" | LC_ALL=C sort)
+    diff -u <(recorded "$archive" license ".*/archive-stage/$top" "$top/") \
+        <(tar -tzf "$archive" | LC_ALL=C sort)
     # Unpacked by root into a prefix, the files belong to root.
     owners=$(tar --numeric-owner -tvzf "$archive" | awk '$2 != "0/0"')
     [[ -z $owners ]] || fail "entries of $archive not owned by 0/0:"$'\n'"$owners"
@@ -138,10 +148,11 @@ step "the aarch64 archive's program through the whole suite, under qemu-aarch64"
 DATACARD_TEST_PROGRAM=$check/aarch64/bin/datacard DATACARD_TEST_LAUNCHER=qemu-aarch64 suite
 
 step "the Windows zip's files, text files and version resource"
-diff -u <(listed "$zip" '^debian$' "datacard-$version-windows-x86_64/") \
+top=datacard-$version-windows-x86_64
+diff -u <(recorded "$zip" license ".*/archive-stage/$top" "$top/") \
         <(unzip -Z1 "$zip" | LC_ALL=C sort)
 unzip -q "$zip" -d "$check/zip"
-top=$check/zip/datacard-$version-windows-x86_64
+top=$check/zip/$top
 # Its text files end lines in CR LF and tell of no man command, which Windows lacks.
 for text in LICENSE NEWS.md datacard.txt; do
     [[ -s $top/$text ]] || fail "the zip holds no $text"

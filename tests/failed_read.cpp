@@ -1,27 +1,21 @@
 // SPDX-License-Identifier: MIT
 #include "failed_read.h"
 
-#include "run_datacard.h"
-
 #include <fstream>
-
-#include <unistd.h>
 
 namespace datacard_test {
 
 FailedReadTrace::FailedReadTrace(int failing_read)
-    : failing_read_(failing_read), log_path_(temporary_path("reads"))
+    : failing_read_(failing_read), log_("reads", Temporary::File)
 {
 }
-
-FailedReadTrace::~FailedReadTrace() { unlink(log_path_.c_str()); }
 
 std::string FailedReadTrace::command(const std::string& input) const
 {
     // The leak checker cannot run in a traced process. C libraries read with
     // either call (glibc with read, musl with readv), and strace counts each
     // call apart; the log tells which of them was failed.
-    return "ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 strace -f -o " + shell_word(log_path_) +
+    return "ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 strace -f -o " + shell_word(log_.path()) +
            " -P " + input + " -e trace=read,readv -e inject=read,readv:error=EIO:when=" +
            std::to_string(failing_read_) + R"sh( -- "$@")sh";
 }
@@ -31,7 +25,7 @@ testing::AssertionResult FailedReadTrace::failed_the_read_and_no_read_followed()
     int before = 0;
     bool failed = false;
     std::string after;
-    std::ifstream log(log_path_);
+    std::ifstream log(log_.path());
     for (std::string line; std::getline(log, line);) {
         // With -f each line starts with the process or thread that made the call.
         const std::size_t call = line.find_first_not_of("0123456789 ");

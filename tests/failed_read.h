@@ -3,6 +3,8 @@
 // the reads around it.
 #pragma once
 
+#include "run_datacard.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,7 +18,6 @@ namespace datacard_test {
 class FailedReadTrace {
 public:
     explicit FailedReadTrace(int failing_read);  // counted from 1
-    ~FailedReadTrace();
     FailedReadTrace(const FailedReadTrace&) = delete;
     FailedReadTrace& operator=(const FailedReadTrace&) = delete;
 
@@ -30,7 +31,7 @@ public:
 
 private:
     int failing_read_;
-    std::string log_path_;
+    Temporary log_;
 };
 
 }  // namespace datacard_test

@@ -2,17 +2,19 @@
 # SPDX-License-Identifier: MIT
 # Builds the source in a folder of its own, as an install writes its record,
 # install_manifest.txt, in the folder it is installed from, and the user's
-# must stay as it is. Installed into an empty prefix, that build puts exactly
-# the files of its list there (all but the Debian package's own), each as it
-# made them, and the installed program runs; the uninstall names and removes
-# each, and leaves the folders. Then each row installs and uninstalls: the
-# uninstall removes every file the install wrote and no other, the folders
-# stay, and a second finds nothing to remove; or the install is refused and
-# writes nothing.
+# must stay as it is. Installed into an empty prefix, that build puts there
+# exactly the files CMake records, and no license, which each distribution
+# places by its own rule; the installed program runs; the uninstall names and
+# removes each, and leaves the folders. Then each row installs, each file
+# where CMake's record and DESTDIR say, and uninstalls: the uninstall removes
+# every file the install wrote and no other, the folders stay, and a second
+# finds nothing to remove; or the install is refused and writes nothing.
 #   sh install_check.sh SOURCE_DIR WORK_DIR GENERATOR COMPILER TOOLCHAIN
 #      CROSSCOMPILING [EMULATOR...]
 set -eu
-unset CDPATH
+# The builds here are make's own, not jobs of a make that runs the suite,
+# whose jobserver's descriptors they do not have.
+unset CDPATH MAKEFLAGS MFLAGS MAKELEVEL
 source=$1 work=$2 generator=$3 compiler=$4 toolchain=$5 cross=$6
 shift 6
 build=$work/build
@@ -27,16 +29,19 @@ configure
 cmake --build "$build" >/dev/null
 
 root=$work/prefix
+manifest=$build/install_manifest.txt
 cmake --install "$build" --prefix "$root" >/dev/null
-list=$build/installed_files.txt
-awk -F'|' '$1 != "debian" { print "./" $2 }' "$list" | LC_ALL=C sort >"$work/listed"
-[ -s "$work/listed" ]
-(cd "$root" && find . ! -type d | LC_ALL=C sort) | diff -u "$work/listed" -
-while IFS='|' read -r component installed built; do
-    [ "$component" != debian ] || continue
-    cmp -- "$built" "$root/$installed"
-    case $installed in datacard | */datacard | datacard.exe | */datacard.exe) program=$root/$installed ;; esac
-done <"$list"
+# CMake ends the last path with no line break, and records a file at the
+# top under the prefix's "./".
+awk 1 "$manifest" | LC_ALL=C sort >"$work/recorded"
+[ -s "$work/recorded" ]
+find "$root" ! -type d | LC_ALL=C sort >"$work/found"
+sed 's|/\./|/|' "$work/recorded" | LC_ALL=C sort | diff -u - "$work/found"
+if grep -q '/LICENSE$' "$work/recorded"; then
+    echo "the install put the license in place, which is each distribution's to place"
+    exit 1
+fi
+program=$(grep -E '/datacard(\.exe)?$' "$work/recorded")
 # A program built for another machine runs only through its emulator.
 if [ "$cross" = 1 ] && [ $# -eq 0 ]; then
     echo "cross-built with no emulator: the installed program is not started"
@@ -46,10 +51,8 @@ else
 fi
 cmake --build "$build" --target uninstall >"$work/out"
 grep '^Removed: ' "$work/out" | LC_ALL=C sort >"$work/removed"
-while IFS= read -r file; do
-    echo "Removed: $root/${file#./}"
-done <"$work/listed" | diff -u - "$work/removed"
-(cd "$root" && find . ! -type d) | diff -u /dev/null -
+sed 's/^/Removed: /' "$work/recorded" | diff -u - "$work/removed"
+find "$root" ! -type d | diff -u /dev/null -
 
 # A field of a row with "\\" and "\n" read as a backslash and a line break,
 # and each "@" as the row's folder.
@@ -115,6 +118,10 @@ while IFS='|' read -r name before destdir prefix after how; do
             fi ;;
     esac
     install_row || { cat "$work/out"; exit 1; }
+    # Each file is where CMake's record says, with DESTDIR in front.
+    while IFS= read -r path || [ -n "$path" ]; do
+        [ -f "$destdir$path" ] || { echo "recorded, but not in place: $destdir$path"; exit 1; }
+    done <"$manifest"
     put "$after"
     (cd "$root" && find . -type d) | LC_ALL=C sort - "$work/others" >"$work/expected"
     DESTDIR=$destdir cmake --build "$build" --target uninstall
@@ -126,6 +133,7 @@ done <<'EOF'
 a prefix: the folders stay, and another program's files|usr/local/share/man/,usr/local/bin/ls||@/usr/local|usr/local/share/doc/other/NEWS.md|
 a prefix whose path is a pattern leaves a path it matches|My Apps 2/bin/datacard||@/My Apps [2]||
 staged under DESTDIR, the files at the prefix itself stay|usr/bin/datacard|@/stage|@/usr||
+staged under DESTDIR with the prefix /, which CMake records as empty||@/stage|/||
 a DESTDIR reached through a link and .. is where the files went|real/sub/,link->real/sub,p/bin/datacard|@/link/..|/p||
 a prefix reached through a link and .. is where the files went|real/sub/,link->real/sub,p/bin/datacard||@/link/../p||
 a DESTDIR with a ;, a blank and a line break||@/semi;colon new\nline|/p||

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+
+#include <locale.h>
 
 namespace {
 
@@ -28,13 +31,20 @@ struct Row {
     const char* not_on_windows = nullptr;
     // Whether the row works through a library preloaded into the program.
     bool by_preloading = false;
-    // A tool the command runs besides sh, cat, head, tail and mktemp.
+    // A tool the command runs besides sh, cat, head and tail.
     const char* tool = nullptr;
+    // The locale the command runs in, in place of the caller's.
+    const char* locale = nullptr;
 };
 
 // Seen under Wine: the next reader got nothing.
 const char* const no_stdbuf = "stdbuf sets the buffering of a program that uses the C library it "
                               "preloads into, which a Windows program does not";
+
+// stdbuf upper-cases the name of the variable it sets in the caller's
+// locale, which in a Turkish one gives _STDBUF_i, unknown to its library; the
+// program, which never calls setlocale, reads in the C locale either way.
+const std::string unbuffered = "LC_ALL=C stdbuf -i0 ";
 
 class Leftover : public testing::TestWithParam<Row> {};
 
@@ -49,15 +59,23 @@ TEST_P(Leftover, WhatFollowsTheNameIsForTheNextReaderOnlyWhereTheInputAllows)
         if (const auto missing = datacard_test::missing_tool(row.tool))
             GTEST_SKIP() << *missing;
     }
+    if (row.locale != nullptr) {
+        const locale_t installed = newlocale(LC_ALL_MASK, row.locale, nullptr);
+        if (installed == nullptr)
+            GTEST_SKIP() << "the locale " << row.locale << " is not installed (Debian: locales-all)";
+        freelocale(installed);
+    }
+    const datacard_test::Temporary input("input", datacard_test::Temporary::File);
+    std::ofstream(input.path()) << "1 A\n2 B\n";
     // The buffering tool preloads a library of its own, which the address
     // sanitizer's run-time would otherwise refuse to share the process with.
-    const std::string setup = R"sh(ASAN_OPTIONS=$ASAN_OPTIONS:verify_asan_link_order=0
+    std::string setup = R"sh(ASAN_OPTIONS=$ASAN_OPTIONS:verify_asan_link_order=0
 export ASAN_OPTIONS
-f=$(mktemp)
-printf '1 A\n2 B\n' >"$f"
-)sh";
+f=)sh" + datacard_test::shell_word(input.path()) + "\n";
+    if (row.locale != nullptr)
+        setup += "LC_ALL=" + std::string(row.locale) + "\nexport LC_ALL\n";
     Options options;
-    options.wrapper = {"/bin/sh", "-c", setup + row.command + R"sh(; rm -f "$f")sh", "sh"};
+    options.wrapper = {"/bin/sh", "-c", setup + row.command, "sh"};
     const auto r = run_datacard("", options);
     EXPECT_EQ(r.out, row.leftover);
     EXPECT_EQ(r.err, "");
@@ -72,13 +90,17 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"from_a_pipe_what_the_library_had_not_read",
             R"sh({ echo '1 Ann Lee'; seq -f 'line%05g' 20000; } | { "$@" >/dev/null; tail -n 1; })sh",
             "line20000\n", nullptr, false, "seq"},
-        Row{"from_a_pipe_read_unbuffered", R"sh(cat "$f" | { stdbuf -i0 "$@" >/dev/null; cat; })sh",
+        Row{"from_a_pipe_read_unbuffered",
+            R"sh(cat "$f" | { )sh" + unbuffered + R"sh("$@" >/dev/null; cat; })sh",
             "2 B\n", no_stdbuf, true, "stdbuf"},
+        Row{"from_a_pipe_read_unbuffered_in_a_turkish_locale",
+            R"sh(cat "$f" | { )sh" + unbuffered + R"sh("$@" >/dev/null; cat; })sh",
+            "2 B\n", no_stdbuf, true, "stdbuf", "tr_TR.UTF-8"},
         Row{"from_a_regular_file", R"sh({ "$@" >/dev/null; cat; } <"$f")sh", "\n2 B\n"},
         // Unbuffered, the library reads the byte that ends the name as its
         // own and would leave the file past it.
         Row{"from_a_regular_file_read_unbuffered",
-            R"sh({ stdbuf -i0 "$@" >/dev/null; cat; } <"$f")sh", "\n2 B\n", no_stdbuf, true,
+            "{ " + unbuffered + R"sh("$@" >/dev/null; cat; } <"$f")sh", "\n2 B\n", no_stdbuf, true,
             "stdbuf"},
         // Far more than the library reads ahead at a time follows the name.
         Row{"from_a_regular_file_longer_than_the_read_ahead",

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -35,36 +36,27 @@ namespace datacard_test {
     throw std::system_error(errno, std::generic_category(), what);
 }
 
-namespace {
-
-// A name for mkostemp or mkdtemp to make unique.
-std::string temporary_template(const std::string& what)
+Temporary::Temporary(const std::string& what, Kind kind)
 {
     const char* dir = std::getenv("TMPDIR");
-    return std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/datacard-" + what +
-           "-XXXXXX";
-}
-
-}  // namespace
-
-std::string temporary_path(const std::string& what)
-{
-    const std::string name = temporary_template(what);
-    std::string path = name;
-    const int fd = mkostemp(path.data(), O_CLOEXEC);
+    const std::string name =
+        std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/datacard-" + what + "-XXXXXX";
+    path_ = name;
+    if (kind == Folder) {
+        if (mkdtemp(path_.data()) == nullptr)
+            fail(("mkdtemp " + name).c_str());
+        return;
+    }
+    const int fd = mkostemp(path_.data(), O_CLOEXEC);
     if (fd < 0)
         fail(("mkostemp " + name).c_str());
     close(fd);
-    return path;
 }
 
-std::string temporary_folder(const std::string& what)
+Temporary::~Temporary()
 {
-    const std::string name = temporary_template(what);
-    std::string path = name;
-    if (mkdtemp(path.data()) == nullptr)
-        fail(("mkdtemp " + name).c_str());
-    return path;
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
 }
 
 std::string shell_word(const std::string& text)
@@ -163,14 +155,13 @@ std::string program_under_test()
     return program;
 }
 
-// A temporary file, already unlinked, open for reading and writing.
+// A temporary file, already removed, open for reading and writing.
 int temporary_file()
 {
-    const std::string path = temporary_path("file");
-    const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    const Temporary file("file", Temporary::File);
+    const int fd = open(file.path().c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
         fail("open a temporary file");
-    unlink(path.c_str());
     return fd;
 }
 

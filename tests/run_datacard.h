@@ -132,10 +132,21 @@ testing::AssertionResult reports_errors(const std::string& err,
 
 // The low-level pieces that terminal.cpp and failed_read.cpp use too.
 [[noreturn]] void fail(const char* what);  // throws errno's reason, naming `what`
-// A new empty temporary file, for another process to write, named for `what`,
-// and a new empty folder; both in $TMPDIR, or /tmp where it is not set.
-std::string temporary_path(const std::string& what);
-std::string temporary_folder(const std::string& what);
+// A new empty file, for another process to write, or folder, named for
+// `what`, in $TMPDIR, or /tmp where it is not set; removed with all it holds
+// when this goes, so that a test that fails half-way leaves nothing there.
+class Temporary {
+public:
+    enum Kind { File, Folder };
+    Temporary(const std::string& what, Kind kind);
+    ~Temporary();
+    Temporary(const Temporary&) = delete;
+    Temporary& operator=(const Temporary&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
 // `text` as one word in a command for sh, whatever it holds.
 std::string shell_word(const std::string& text);
 std::vector<char*> argv_of(std::vector<std::string>& words);

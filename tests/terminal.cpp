@@ -53,8 +53,9 @@ Terminal::Terminal(const std::string& shell_command)
         // The shell starts the program as a child, so the program says who it
         // is on its way in, for the checks that must look at it and not at
         // the shell.
-        pid_file_ = temporary_path("pid");
-        words.insert(words.begin(), {"/bin/sh", "-c", R"sh(echo $$ >"$0" && exec "$@")sh", pid_file_});
+        pid_file_.emplace("pid", Temporary::File);
+        words.insert(words.begin(),
+                     {"/bin/sh", "-c", R"sh(echo $$ >"$0" && exec "$@")sh", pid_file_->path()});
         words.insert(words.begin(), {"/bin/sh", "-c", shell_command, "sh"});
     }
     const std::vector<char*> argv = argv_of(words);
@@ -81,8 +82,6 @@ Terminal::~Terminal()
     }
     if (master_ >= 0)
         close(master_);
-    if (!pid_file_.empty())
-        unlink(pid_file_.c_str());
 }
 
 std::string Terminal::screen() const
@@ -130,9 +129,9 @@ bool Terminal::started_process_waits_for_input() { return waits(pid_); }
 
 pid_t Terminal::program_pid() const
 {
-    if (pid_file_.empty())
+    if (!pid_file_)
         return pid_;
-    std::ifstream in(pid_file_);
+    std::ifstream in(pid_file_->path());
     pid_t pid = -1;
     return in >> pid ? pid : -1;
 }

@@ -2,7 +2,10 @@
 // A session at a pseudo-terminal: what a person sees, types and waits for.
 #pragma once
 
+#include "run_datacard.h"
+
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include <sys/types.h>
@@ -64,7 +67,7 @@ private:
     int master_ = -1;
     pid_t pid_ = -1;
     // Where a shell command's program writes its process ID before it starts.
-    std::string pid_file_;
+    std::optional<Temporary> pid_file_;
     bool reaped_ = false;
     bool eof_ = false;
     std::string received_;

@@ -336,7 +336,8 @@ TEST(Terminal, ACommandTypedAheadAfterTheAnswersRunsInAnInteractiveShell)
     // Its positional parameters are the words that start the program. It
     // keeps no history, and its home is a folder of its own, where a history
     // file, or anything else it or the program wrote there, would show.
-    const std::string home = datacard_test::temporary_folder("home");
+    const datacard_test::Temporary home_folder("home", datacard_test::Temporary::Folder);
+    const std::string& home = home_folder.path();
     Terminal t("HOME=" + datacard_test::shell_word(home) +
                R"sh( HISTFILE= PS1='ready> ' exec /bin/bash --norc --noprofile -i -s "$@")sh");
     ASSERT_TRUE(t.shows_at_end("ready> ")) << t.screen();
@@ -365,7 +366,6 @@ TEST(Terminal, ACommandTypedAheadAfterTheAnswersRunsInAnInteractiveShell)
     EXPECT_NE(screen.find(ran + "\r\n"), std::string::npos) << screen;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << screen;
     EXPECT_EQ(names_in(home), "") << "written in the shell's home";
-    std::filesystem::remove_all(home);
 }
 
 // A terminal that hangs up sends SIGHUP, which ends the program as it ends
@@ -412,8 +412,10 @@ TEST_P(HangUp, WithSighupIgnoredIsAReadError)
         GTEST_SKIP() << why;
     if (const auto missing = datacard_test::missing_terminal())
         GTEST_SKIP() << *missing;
-    const std::string out = datacard_test::temporary_path("card");
-    const std::string err = datacard_test::temporary_path("errors");
+    const datacard_test::Temporary out_file("card", datacard_test::Temporary::File);
+    const datacard_test::Temporary err_file("errors", datacard_test::Temporary::File);
+    const std::string& out = out_file.path();
+    const std::string& err = err_file.path();
     Terminal t("trap '' HUP; exec \"$@\" >" + datacard_test::shell_word(out) + " 2>" +
                datacard_test::shell_word(err));
     if (!row.keys.empty()) {
@@ -431,8 +433,6 @@ TEST_P(HangUp, WithSighupIgnoredIsAReadError)
     EXPECT_EQ(file_text(out), datacard_test::piped_card(row.number, ""));
     EXPECT_TRUE(datacard_test::reports_errors(file_text(err), {{"read", EIO}}));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-    unlink(out.c_str());
-    unlink(err.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(
