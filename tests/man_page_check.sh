@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Checks the manual page with one tool: groff with every warning on, or mandoc
 # linting at every level. Any message fails it, but mandoc's about the
-# machine's own manuals; so does a page without the build's date, or with a
-# name left unconfigured.
+# machine's own manuals and the page's named .Os; so does a page without the
+# build's date, or with a name left unconfigured, and one over 100 lines as
+# man shows it at 80 columns.
 #   sh man_page_check.sh groff|mandoc TOOL PAGE 'Month D, YYYY'
 set -u
 name=$1 tool=$2 page=$3 date=$4
@@ -12,11 +13,17 @@ case $tool in
 esac
 if [ "$name" = groff ]; then
     messages=$("$tool" -mdoc -ww -z "$page" 2>&1) || { echo "$messages"; exit 1; }
+    # man at 80 columns sets groff's line length to 78.
+    lines=$("$tool" -mdoc -Tutf8 -rLL=78n -rLT=78n "$page" | wc -l)
+    [ "$lines" -le 100 ] || { echo "the page is $lines lines at 80 columns, over 100"; exit 1; }
 else
     # Status 1 is for messages at the lowest levels, which the ones left show.
     messages=$("$tool" -Tlint -W base "$page" 2>&1)
     [ $? -le 1 ] || { echo "$messages"; exit 1; }
-    messages=$(printf '%s\n' "$messages" | grep -v -e 'mandoc\.db' -e 'referenced manual not found')
+    # Its note on a named .Os is for a system's own manuals; a package's page
+    # names itself there, and groff would print "BSD" for an empty one.
+    messages=$(printf '%s\n' "$messages" | grep -v -e 'mandoc\.db' -e 'referenced manual not found' \
+        -e 'STYLE: operating system explicitly specified: Os datacard ')
 fi
 [ -z "$messages" ] || { echo "$messages"; exit 1; }
 grep -qxF ".Dd $date" "$page" || { echo "the .Dd line does not carry the date $date"; exit 1; }

@@ -48,8 +48,8 @@ enum class Input {
 
 // The reason the program gives when a read of this input fails: for a pipe,
 // the I/O error a tracer injects. Windows' C runtimes tell fewer failures
-// apart, as the manual page says; these are their reasons under Wine, with
-// either runtime.
+// apart; these are their reasons under Wine, with either runtime, which
+// CONTRIBUTING.md lists.
 int read_failure_reason(Input input);
 
 // The same for a write to this output.

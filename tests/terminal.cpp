@@ -111,11 +111,17 @@ std::string Terminal::screen() const
 
 bool Terminal::shows_at_end(const std::string& text)
 {
+    return shows([&text](const std::string& seen) {
+        return seen.size() >= text.size() &&
+               seen.compare(seen.size() - text.size(), text.size(), text) == 0;
+    });
+}
+
+bool Terminal::shows(const std::function<bool(const std::string& screen)>& seen)
+{
     const auto deadline = std::chrono::steady_clock::now() + patience();
     for (;;) {
-        const std::string seen = screen();
-        if (seen.size() >= text.size() &&
-            seen.compare(seen.size() - text.size(), text.size(), text) == 0)
+        if (seen(screen()))
             return true;
         if (eof_ || std::chrono::steady_clock::now() > deadline)
             return false;

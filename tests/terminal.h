@@ -5,6 +5,7 @@
 #include "run_datacard.h"
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -32,6 +33,10 @@ public:
     // Reads until the screen ends with `text`; false if it does not within the
     // guard interval, which is what a prompt left in a buffer looks like.
     bool shows_at_end(const std::string& text);
+
+    // Reads until `seen` holds of the screen; false if it does not within the
+    // guard interval.
+    bool shows(const std::function<bool(const std::string& screen)>& seen);
 
     // The program itself (not a shell that started it) is still running,
     // blocked, and nothing more shows for a while.
