@@ -146,7 +146,8 @@ expect "a source archive in the packager's checkout" "$(version "$work/imported"
 git -C "$own" worktree add -q "$work/worktree"
 expect "a worktree" "$(version "$work/worktree")" "*.$(git -C "$own" rev-parse --short=12 HEAD)"
 for row in "own|a new commit|git commit -q --allow-empty -m next" \
-           "own|a commit to a packed branch|git pack-refs --all && git commit -q --allow-empty -m packed" \
+           "own|packing the branches|git pack-refs --all" \
+           "own|a commit to a packed branch|git commit -q --allow-empty -m packed" \
            "own|a checkout of the first commit|git checkout -q HEAD~2" \
            "worktree|a new commit in a worktree|git commit -q --allow-empty -m worktree"; do
     folder=$work/${row%%|*} change=${row#*|}
