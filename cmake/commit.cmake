@@ -44,10 +44,12 @@ else()
                     WORKING_DIRECTORY "${top}"
                     RESULT_VARIABLE failed OUTPUT_VARIABLE prefix ERROR_VARIABLE refusal
                     OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_STRIP_TRAILING_WHITESPACE)
-    if(failed MATCHES "[^0-9]")
-        set(commit_unknown "git, which would name the commit of a checkout, could not be started: ${failed}.")
-    elseif(failed AND refusal MATCHES "not a git repository" AND NOT EXISTS "${top}/.git")
+    # git's own words wherever the tree has a .git, which may be broken.
+    if(failed AND NOT EXISTS "${top}/.git"
+       AND (failed MATCHES "[^0-9]" OR refusal MATCHES "not a git repository"))
         set(commit_unknown "It is neither a git checkout nor a source archive made by git archive.")
+    elseif(failed MATCHES "[^0-9]")
+        set(commit_unknown "git, which names a checkout's commit, could not start: ${failed}.")
     elseif(failed)
         set(commit_unknown "git refused to read its checkout:\n${refusal}")
     elseif(NOT prefix MATCHES "^\n")

@@ -38,7 +38,8 @@ if(commit_checkout)
     file(REMOVE_RECURSE "${clone}")
     execute_process(COMMAND git clone -q --bare --shared --template= -- "${source}" "${clone}"
                     COMMAND_ERROR_IS_FATAL ANY)
-    set(archive ${clean} GIT_CONFIG_NOSYSTEM=1 GIT_ATTR_NOSYSTEM=1 git -C "${clone}"
+    set(archive ${clean} GIT_CONFIG_NOSYSTEM=1 GIT_ATTR_NOSYSTEM=1
+                git --no-replace-objects -C "${clone}"
                 -c tar.umask=022 -c "tar.tar.gz.command=gzip -9n" archive ${commit_hash})
     execute_process(COMMAND ${archive} --format=tar -o "${clone}/tree.tar" COMMAND_ERROR_IS_FATAL ANY)
     file(ARCHIVE_EXTRACT INPUT "${clone}/tree.tar" DESTINATION "${tree}")
