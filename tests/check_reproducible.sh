@@ -4,9 +4,10 @@
 # umasks, time zones, locales, homes and environments, the second with git
 # settings that would change a source archive, and compares them with
 # diffoscope. Each builder of the table below, whose git settings, working
-# tree or compiler flags once changed the release, makes the control's. The
-# source archive, unpacked in a folder whose path holds a blank, passes the
-# README's test command and makes the same packages; where the path holds a
+# tree, replace objects, compiler flags or shell settings once changed or
+# broke the release, makes the control's. The source archive, unpacked in a
+# folder whose path holds a blank, passes the README's test command and makes
+# the same packages, leaving its own build folders; where the path holds a
 # pattern, the .deb is refused rather than packed empty.
 #   bash tests/check_reproducible.sh
 # It builds in DATACARD_REPRODUCIBLE_DIR (default: datacard-reproducible in
@@ -81,6 +82,14 @@ builder "a clone that ignores stat, with NEWS.md changed" '
     clone -c core.ignoreStat=true && echo changed >>"$tree/NEWS.md"'
 builder "compiler and linker flags in the environment" '
     env=(CXXFLAGS=-fno-omit-frame-pointer LDFLAGS=-Wl,--build-id=sha1) && clone'
+builder "settings of ls, grep, gzip and tar in the environment" '
+    env=(QUOTING_STYLE=c LS_COLORS="*.deb=01;31:*.gz=01;31" CLICOLOR_FORCE=1
+         GREP_OPTIONS=--color=always GZIP=-1 TAR_OPTIONS=--owner=nobody) && clone'
+builder "a replace object for HEAD, of another time and files, and a graft" '
+    clone && other=$(cd "$tree" && GIT_AUTHOR_NAME=other GIT_AUTHOR_EMAIL=other@example.org \
+        GIT_COMMITTER_NAME=other GIT_COMMITTER_EMAIL=other@example.org \
+        GIT_COMMITTER_DATE="@1700000000 +0000" git commit-tree -m other "HEAD~1^{tree}") &&
+    git -C "$tree" replace HEAD "$other" && echo "$head" >"$tree/.git/info/grafts"'
 
 step "the source archive, unpacked in a folder whose path holds a blank"
 for package in "$release"/datacard-*.tar.gz; do
@@ -89,7 +98,10 @@ done
 mkdir -p "$work/un packed"
 tar -xzf "$source_archive" -C "$work/un packed"
 unpacked=("$work/un packed"/datacard-*)
-(cd "${unpacked[0]}" && cmake --workflow --preset default && cmake -P cmake/release.cmake)
+# A build folder of its own that the release leaves as it is.
+(cd "${unpacked[0]}" && cmake --workflow --preset default && mkdir build/package &&
+    : >build/package/kept && cmake -P cmake/release.cmake)
+[[ -e ${unpacked[0]}/build/package/kept ]] || fail "the release removed the tree's own build/package"
 # It makes no source archive of itself.
 grep -vF " ${source_archive##*/}" "$release/SHA256SUMS" >"$work/binary-sums"
 same "${unpacked[0]}/build/release" "$work/binary-sums" "the unpacked source archive"
