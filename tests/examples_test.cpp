@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -162,7 +161,8 @@ std::vector<std::size_t> places_to_type(const std::string& expected)
 // waits there, the rest of that line and Enter. Returns what went wrong.
 std::string replay(const Session& session)
 {
-    const std::string folder = datacard_test::temporary_folder("session");
+    const datacard_test::Temporary home("session", datacard_test::Temporary::Folder);
+    const std::string& folder = home.path();
     // An alias of the shell's own arguments, the words that start the
     // program; the shell reads its ENV file as it starts.
     std::ofstream(folder + "/env") << "PS1='$ '\nalias datacard='\"$@\"'\n";
@@ -193,7 +193,6 @@ std::string replay(const Session& session)
                   seen(t.screen());
     t.type("exit\r");
     t.finish();
-    std::filesystem::remove_all(folder);
     return problem;
 }
 
