@@ -84,7 +84,7 @@ static int read_byte() { return getc_unlocked(stdin); }
 // canonical mode, or under extproc, whose Enter comes as a bare CR, at a CR.
 static void read_line_ends(unsigned char (&ends)[2])
 {
-    struct termios mode {};
+    termios mode{};
     if (tcgetattr(0, &mode) != 0) {
         mode.c_lflag = 0;
     }
@@ -103,7 +103,7 @@ static void read_line_ends(unsigned char (&ends)[2])
 // After a hang-up a read gives end of input, and the mode can no longer be read.
 static bool terminal_hung_up()
 {
-    struct termios mode {};
+    termios mode{};
     return tcgetattr(0, &mode) != 0;
 }
 
