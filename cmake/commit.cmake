@@ -40,10 +40,14 @@ else()
     # Replace objects would name another commit's time and files as HEAD's.
     cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH top)
     set(git git --no-replace-objects -c log.showSignature=false)
+    # In the C locale, whose words tell "no checkout" from a refusal.
+    set(locale "$ENV{LC_ALL}")
+    set(ENV{LC_ALL} C)
     execute_process(COMMAND ${git} rev-parse --show-prefix --show-toplevel
                     WORKING_DIRECTORY "${top}"
                     RESULT_VARIABLE failed OUTPUT_VARIABLE prefix ERROR_VARIABLE refusal
                     OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_STRIP_TRAILING_WHITESPACE)
+    set(ENV{LC_ALL} "${locale}")
     # git's own words wherever the tree has a .git, which may be broken.
     if(failed AND NOT EXISTS "${top}/.git"
        AND (failed MATCHES "[^0-9]" OR refusal MATCHES "not a git repository"))

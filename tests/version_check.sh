@@ -104,6 +104,12 @@ for row in "plain|neither a git checkout nor a source archive" \
     says "the release of $folder" "$folder.log" "unknown.*$why"
     [ ! -e "$folder/build" ] || fail "the refused release of $folder built in $folder/build"
 done
+# git translates its words, which tell a plain copy from a refused checkout.
+copy "$work/translated" '$Format:%ct %H$'
+expect "$work/translated in a Turkish locale" \
+    "$(export LC_ALL=tr_TR.UTF-8 LANGUAGE=tr; version "$work/translated")" "$released+git0.unknown"
+says "the configure of $work/translated in a Turkish locale" "$work/translated.log" \
+    "-DDATACARD_COMMIT=.*neither a git checkout nor a source archive"
 # Dated as the release it holds at least.
 page_date=$(echo "$release_date" | awk -F- '{
     split("January February March April May June July August September October November December", month, " ")
