@@ -49,6 +49,11 @@ else
     done
 fi
 [ -f "$tree/CMakeLists.txt" ] || fail "the copy of $source holds no CMakeLists.txt"
+# The rows are of commits between releases, even in the commit that makes one.
+sed 's/^set(DATACARD_RELEASE ON)$/set(DATACARD_RELEASE OFF)/' "$tree/CMakeLists.txt" >"$work/lists" &&
+    mv "$work/lists" "$tree/CMakeLists.txt"
+grep -qx 'set(DATACARD_RELEASE OFF)' "$tree/CMakeLists.txt" ||
+    fail "CMakeLists.txt sets no DATACARD_RELEASE to change"
 # The tree's files with commit.txt holding $2: git archive's pattern, or a
 # commit it wrote there.
 copy() {
