@@ -53,8 +53,9 @@ mkdir -p "$check"
 suite() { ctest --test-dir build/dev -LE build --output-on-failure --no-tests=error "$@"; }
 # The files CMake recorded installing from package $1's build folder, by the
 # plain install and component $2, sorted, each as a path in the package: what
-# follows the prefix that pattern $3 matches, with $4 in front. CMake ends the last path with no
-# line break, and records a file at the top under the prefix's "./".
+# follows the prefix that pattern $3 matches, with $4 in front. CMake ends the
+# last path with no line break, and records a file at the top under the
+# prefix's "./".
 recorded() {
     local build
     build=$(dirname "$1")

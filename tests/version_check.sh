@@ -86,35 +86,40 @@ release_date=$(sed -n 's/^set(DATACARD_RELEASE_DATE \(.*\))$/\1/p' "$tree/CMakeL
 [ -n "$released" ] && [ -n "$release_date" ] || fail "CMakeLists.txt names no release and day"
 
 # Where no commit can be known, each copy configures, builds and says so and
-# why, and its release is refused before it builds: a plain copy, one inside
-# another project's checkout, and a checkout that git refuses to read.
+# why, and its release is refused before it builds: a plain copy, in a locale
+# whose git translates the words that tell it from a refused checkout, one
+# inside another project's checkout, and a checkout that git refuses to read.
 outer=$work/another-repository
 mkdir -p "$outer"
 commit "$outer" "another project"
 copy "$work/plain" '$Format:%ct %H$'
+copy "$work/translated" '$Format:%ct %H$'
 copy "$outer/copy" '$Format:%ct %H$'
 copy "$work/refused" '$Format:%ct %H$'
 commit "$work/refused" "a checkout of a later git's format"
 git -C "$work/refused" config core.repositoryformatversion 99
-for row in "plain|neither a git checkout nor a source archive" \
-           "another-repository/copy|inside the git checkout" \
-           "refused|git refused to read its checkout:.* 99"; do
-    folder=$work/${row%%|*} why=${row#*|}
-    expect "$folder" "$(version "$folder")" "$released+git0.unknown"
-    says "the configure of $folder" "$folder.log" "-DDATACARD_COMMIT=.*$why"
-    "$cmake" --build "$folder.build" >"$folder.log" 2>&1 ||
-        { cat "$folder.log" >&2; fail "the build of $folder failed"; }
-    ! (cd "$folder" && "$cmake" -P cmake/release.cmake) >"$folder.log" 2>&1 ||
-        fail "$folder made a release"
-    says "the release of $folder" "$folder.log" "unknown.*$why"
-    [ ! -e "$folder/build" ] || fail "the refused release of $folder built in $folder/build"
+for row in "plain||neither a git checkout nor a source archive" \
+           "translated|tr_TR.UTF-8|neither a git checkout nor a source archive" \
+           "another-repository/copy||inside the git checkout" \
+           "refused||git refused to read its checkout:.* 99"; do
+    folder=$work/${row%%|*} locale=${row#*|} why=${row##*|}
+    locale=${locale%%|*}
+    # In a subshell, so that the locale is this row's alone.
+    (
+        if [ -n "$locale" ]; then
+            LC_ALL=$locale LANGUAGE=${locale%%_*}
+            export LC_ALL LANGUAGE
+        fi
+        expect "$folder" "$(version "$folder")" "$released+git0.unknown"
+        says "the configure of $folder" "$folder.log" "-DDATACARD_COMMIT=.*$why"
+        "$cmake" --build "$folder.build" >"$folder.log" 2>&1 ||
+            { cat "$folder.log" >&2; fail "the build of $folder failed"; }
+        ! (cd "$folder" && "$cmake" -P cmake/release.cmake) >"$folder.log" 2>&1 ||
+            fail "$folder made a release"
+        says "the release of $folder" "$folder.log" "unknown.*$why"
+        [ ! -e "$folder/build" ] || fail "the refused release of $folder built in $folder/build"
+    )
 done
-# git translates its words, which tell a plain copy from a refused checkout.
-copy "$work/translated" '$Format:%ct %H$'
-expect "$work/translated in a Turkish locale" \
-    "$(export LC_ALL=tr_TR.UTF-8 LANGUAGE=tr; version "$work/translated")" "$released+git0.unknown"
-says "the configure of $work/translated in a Turkish locale" "$work/translated.log" \
-    "-DDATACARD_COMMIT=.*neither a git checkout nor a source archive"
 # Dated as the release it holds at least.
 page_date=$(echo "$release_date" | awk -F- '{
     split("January February March April May June July August September October November December", month, " ")
