@@ -155,20 +155,21 @@ std::vector<std::size_t> places_to_type(const std::string& expected)
     return places;
 }
 
-// Types the session at an interactive sh, in a folder of its own, where the
-// command `datacard` starts the program under test: at each place to type,
-// once the screen shows the text up to it and the shell, or the program,
-// waits there, the rest of that line and Enter. Returns what went wrong.
+// Types the session at sh, in a folder of its own, where the command
+// `datacard` starts the program under test: at each place to type, once the
+// screen shows the text up to it and the shell, or the program, waits there,
+// the rest of that line and Enter. Returns what went wrong.
 std::string replay(const Session& session)
 {
     const datacard_test::Temporary home("session", datacard_test::Temporary::Folder);
-    const std::string& folder = home.path();
-    // An alias of the shell's own arguments, the words that start the
-    // program; the shell reads its ENV file as it starts.
-    std::ofstream(folder + "/env") << "PS1='$ '\nalias datacard='\"$@\"'\n";
-    const std::string quoted = datacard_test::shell_word(folder);
-    Terminal t("cd " + quoted + " && HOME=" + quoted + " HISTFILE= ENV=" + quoted +
-               R"sh(/env exec /bin/sh -i -s "$@")sh");
+    const std::string quoted = datacard_test::shell_word(home.path());
+    // Not interactive, so the prompt is the test's and the line the
+    // terminal's: an interactive sh's start-up, prompt and line editor are
+    // each /bin/sh's own. The alias is of the shell's own arguments, the
+    // words that start the program.
+    Terminal t("cd " + quoted + " && export HOME=" + quoted +
+               R"sh( && alias datacard='"$@"' && while printf '$ ' && IFS= read -r line)sh"
+               R"sh(; do eval "$line"; done)sh");
     const std::string expected = expected_screen(session);
     std::string problem;
     for (const std::size_t place : places_to_type(expected)) {

@@ -66,6 +66,8 @@ Terminal::Terminal(const std::string& shell_command)
         fail("fork");
     if (pid_ == 0) {
         signal(SIGPIPE, SIG_DFL);
+        // The screen here reads no escapes, whatever the caller's terminal does.
+        setenv("TERM", "dumb", 1);
         if (login_tty(slave) != 0)
             _exit(126);
         execvp(argv[0], argv.data());

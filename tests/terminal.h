@@ -14,8 +14,8 @@
 namespace datacard_test {
 
 // The program, or a shell command that starts it, on the far side of a
-// pseudo-terminal, which is its controlling terminal and all three standard
-// descriptors.
+// pseudo-terminal of type dumb, which is its controlling terminal and all
+// three standard descriptors.
 class Terminal {
 public:
     // With a shell command, sh runs it with program_command() as "$@";

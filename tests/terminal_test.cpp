@@ -334,12 +334,14 @@ TEST(Terminal, ACommandTypedAheadAfterTheAnswersRunsInAnInteractiveShell)
     if (const auto missing = datacard_test::missing_terminal())
         GTEST_SKIP() << *missing;
     // Its positional parameters are the words that start the program. It
-    // keeps no history, and its home is a folder of its own, where a history
-    // file, or anything else it or the program wrote there, would show.
+    // keeps no history, reads no key bindings but its own, and its home is a
+    // folder of its own, where a history file, or anything else it or the
+    // program wrote there, would show.
     const datacard_test::Temporary home_folder("home", datacard_test::Temporary::Folder);
     const std::string& home = home_folder.path();
     Terminal t("HOME=" + datacard_test::shell_word(home) +
-               R"sh( HISTFILE= PS1='ready> ' exec /bin/bash --norc --noprofile -i -s "$@")sh");
+               R"sh( HISTFILE= INPUTRC=/dev/null PS1='ready> ' )sh"
+               R"sh(exec /bin/bash --norc --noprofile -i -s "$@")sh");
     ASSERT_TRUE(t.shows_at_end("ready> ")) << t.screen();
     // The line editor passes on the keys as they were typed, and a Windows
     // console takes only CR for Enter.
