@@ -17,6 +17,9 @@ set -eu
 # The builds here are make's own, not jobs of a make that runs the suite,
 # whose jobserver's descriptors they do not have.
 unset CDPATH MAKEFLAGS MFLAGS MAKELEVEL
+# The installs here go where the test says, as files, whatever the caller's
+# DESTDIR and CMake's install mode (symbolic links into the build) say.
+unset DESTDIR CMAKE_INSTALL_MODE
 umask 077
 source=$1 work=$2 generator=$3 compiler=$4 toolchain=$5 cross=$6
 shift 6
