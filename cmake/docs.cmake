@@ -24,6 +24,34 @@ install(CODE [[
     endif()
 ]] ALL_COMPONENTS)
 
+# CMake makes a missing folder under the installer's umask, which under 077
+# hides it from everyone else, DIRECTORY_PERMISSIONS or not; so each folder
+# the install is to put files in is made first, and every folder that makes
+# is given 755, as install -d gives it. A folder that was there keeps its mode.
+function(datacard_install_folders)
+    foreach(folder IN LISTS ARGN)
+        string(CONFIGURE [[
+            if(CMAKE_HOST_UNIX)
+                set(folder [==[@folder@]==])
+                if(NOT IS_ABSOLUTE "${folder}")
+                    set(folder "${CMAKE_INSTALL_PREFIX}/${folder}")
+                endif()
+                set(folder "$ENV{DESTDIR}${folder}")
+                set(there "${folder}")
+                while(NOT EXISTS "${there}")
+                    cmake_path(GET there PARENT_PATH there)
+                endwhile()
+                file(MAKE_DIRECTORY "${folder}")
+                while(NOT folder STREQUAL there)
+                    file(CHMOD "${folder}" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE
+                         OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+                    cmake_path(GET folder PARENT_PATH folder)
+                endwhile()
+            endif()]] code @ONLY)
+        install(CODE "${code}" ALL_COMPONENTS)
+    endforeach()
+endfunction()
+
 # Renders the page: as text for Windows, and to check it in the suite.
 find_program(DATACARD_GROFF groff)
 
@@ -38,6 +66,7 @@ if(WIN32)
     # One folder: the program, its notes and its manual as text, where a
     # Windows user has no man command to read the page with, and the zip's
     # license; each text file with Windows' line ends.
+    datacard_install_folders(.)
     install(TARGETS datacard DESTINATION .)
     # Copies; neither file holds an @NAME@ for @ONLY to replace.
     foreach(text LICENSE NEWS.md)
@@ -64,6 +93,7 @@ else()
     # The changelog is Debian's: only the .deb installs it (see below).
     configure_file(cmake/changelog.in changelog @ONLY)
 
+    datacard_install_folders(${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_DOCDIR} ${CMAKE_INSTALL_MANDIR}/man1)
     install(TARGETS datacard DESTINATION ${CMAKE_INSTALL_BINDIR})
     install(FILES NEWS.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
     install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT license EXCLUDE_FROM_ALL)

@@ -13,7 +13,7 @@ if(WIN32 OR DATACARD_STATIC)
         set(format gnutar)
     endif()
     set(pack ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DNAME=${name} -DFORMAT=${format}
-             -DARCHIVE=${PROJECT_BINARY_DIR}/${archive} -P ${PROJECT_SOURCE_DIR}/cmake/archive.cmake)
+             -DARCHIVE=${PROJECT_BINARY_DIR}/${archive} -DOWN=${CMAKE_INSTALL_DOCDIR} -P ${PROJECT_SOURCE_DIR}/cmake/archive.cmake)
     set(stage ${PROJECT_BINARY_DIR}/archive-stage)
 else()
     set(CPACK_GENERATOR DEB)

@@ -5,7 +5,9 @@
 # GNU tar and with busybox tar. The install puts the archive's files in place,
 # as they are in it, over an earlier version's; the removal leaves the prefix
 # as it was but for the folders the install made, and another program's file
-# in a folder the archive uses stays.
+# in a folder the archive uses stays. Under the caller's umask 022 or 077,
+# every folder the install makes is 755, and one that was there, of mode
+# 2775 as Debian's /usr/local/bin, keeps its mode.
 #   bash tests/archive_check.sh ARCHIVE WORK_DIR
 set -euo pipefail
 archive=$1 work=$2
@@ -13,11 +15,12 @@ fail() { echo "archive_check: $*" >&2; exit 1; }
 version=${archive##*/datacard-}
 version=${version%-linux-*}
 rm -rf "$work"
+umask 022
 mkdir -p "$work/download" "$work/unpacked" "$work/bin"
 cp "$archive" "$work/download/"
 tar -xzf "$archive" -C "$work/unpacked" --strip-components=1
-# The archive holds files only, each under its top folder.
-tar -tzf "$archive" | sed 's|^[^/]*/||' >"$work/files"
+# Its files, each under its top folder; a folder's entry ends in a /.
+tar -tzf "$archive" | grep -v '/$' | sed 's|^[^/]*/||' >"$work/files"
 
 # An earlier version: the same files, each holding another text.
 earlier=datacard-0-linux-x86_64
@@ -38,29 +41,32 @@ uninstall=$(readme_commands 'tar -tzf datacard-VERSION-linux-x86_64.tar.gz' "$ve
 # Folders and files, with their modes.
 tree() { (cd "$1" && find . -printf '%M %p\n' | LC_ALL=C sort); }
 readme() { (cd "$work/download" && PATH=$work/bin:$PATH bash -euo pipefail -c "$1"); }
-# tar makes the folders it needs under the umask, as sudo's is.
-umask 022
+# The prefix as it was, then the lines of the archive's folder whose path it
+# lacked, $1 among them.
+with() { { echo "$before"; (cd "$work/unpacked" && find . -mindepth 1 $1 -printf '%M %p\n'); } |
+             awk '!seen[$2]++' | LC_ALL=C sort; }
 
+for mask in 022 077; do
 for tar in "$(command -v tar)" 'busybox tar'; do
-    echo "--- with $tar"
+    echo "--- with $tar, under umask $mask"
+    umask "$mask"
     printf '#!/bin/sh\nexec %s "$@"\n' "$tar" >"$work/bin/tar"
     chmod +x "$work/bin/tar"
     # An empty share/man, as /usr/local has, and another program.
     rm -rf "$work/prefix"
     mkdir -p "$work/prefix/share/man" "$work/prefix/bin"
+    chmod 2775 "$work/prefix/bin"
     echo other >"$work/prefix/bin/other"
     before=$(tree "$work/prefix")
     readme "$install_earlier"
     readme "$install"
-    diff -u <({ echo "$before"; (cd "$work/unpacked" && find . -mindepth 1 -printf '%M %p\n'); } |
-                LC_ALL=C sort -u) <(tree "$work/prefix") ||
+    diff -u <(with '') <(tree "$work/prefix") ||
         fail "the install put other files, or with other modes, than the archive's"
     while read -r file; do
         cmp "$work/unpacked/$file" "$work/prefix/$file" || fail "the install left $file as it was"
     done <"$work/files"
     readme "$uninstall"
-    diff -u <({ echo "$before"
-                (cd "$work/unpacked" && find . -mindepth 1 -type d -printf '%M %p\n'); } |
-                LC_ALL=C sort -u) <(tree "$work/prefix") ||
+    diff -u <(with '-type d') <(tree "$work/prefix") ||
         fail "the removal did not leave the prefix as it was but for the folders"
+done
 done

@@ -88,6 +88,8 @@ diff -u <(recorded "$deb" debian /usr ./usr/ | awk -F/ '{ folder = $1 "/"
               for (i = 2; i < NF; i++) { folder = folder $i "/"; if (!seen[folder]++) print folder }
               print }' | LC_ALL=C sort) \
         <(dpkg-deb -c "$deb" | awk '{print $6}' | LC_ALL=C sort)
+modes=$(dpkg-deb -c "$deb" | awk '$1 !~ /^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x)$/')
+[[ -z $modes ]] || fail "entries of the .deb of another mode than 755 or 644:"$'\n'"$modes"
 dpkg-deb -f "$deb" Depends | grep -q '^libc6 ' || fail "the .deb does not depend on libc6"
 dpkg-deb -x "$deb" "$check/deb"
 cmp "$check/deb/usr/share/doc/datacard/copyright" LICENSE
@@ -103,6 +105,9 @@ step "the Linux archives' files and programs"
 for arch in x86_64 aarch64; do
     archive=${!arch}
     top=datacard-$version-linux-$arch
+    # Unpacked by root, each folder it holds is everyone's to enter.
+    modes=$(tar -tvzf "$archive" | awk '$1 !~ /^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x)$/')
+    [[ -z $modes ]] || fail "entries of $archive of another mode than 755 or 644:"$'\n'"$modes"
     diff -u <(recorded "$archive" license ".*/archive-stage/$top" "$top/") \
         <(tar -tzf "$archive" | LC_ALL=C sort)
     # Unpacked by root into a prefix, the files belong to root.

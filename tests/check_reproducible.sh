@@ -10,18 +10,28 @@
 # the same packages, leaving its own build folders; where the path holds a
 # pattern, the .deb is refused rather than packed empty.
 #   bash tests/check_reproducible.sh
-# It builds in DATACARD_REPRODUCIBLE_DIR (default: datacard-reproducible in
-# the temporary folder) and needs reprotest and diffoscope-minimal.
+# It builds in a folder of its own in DATACARD_REPRODUCIBLE_DIR (default: the
+# temporary folder), which it removes when it passes and names when it fails,
+# and needs reprotest and diffoscope-minimal.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 fail() { echo "check_reproducible: $*" >&2; exit 1; }
 step() { printf '\n=== %s\n' "$1"; }
 unset SOURCE_DATE_EPOCH
-work=${DATACARD_REPRODUCIBLE_DIR:-${TMPDIR:-/tmp}/datacard-reproducible}
+# Its own, so that two runs at once, from two clones, keep to theirs.
+parent=${DATACARD_REPRODUCIBLE_DIR:-${TMPDIR:-/tmp}}
+mkdir -p "$parent"
+work=$(mktemp -d "$parent/datacard-reproducible.XXXXXX")
 echo "building in $work"
-rm -rf "$work"
-mkdir -p "$work"
+finish() {
+    if (($? == 0)); then
+        rm -rf "$work"
+    else
+        echo "check_reproducible: what it built is in $work" >&2
+    fi
+}
+trap finish EXIT
 head=$(git rev-parse HEAD)
 git clone -q . "$work/clone"
 git -C "$work/clone" checkout -q "$head"

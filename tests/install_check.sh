@@ -8,13 +8,19 @@
 # removes each, and leaves the folders. Then each row installs, each file
 # where CMake's record and DESTDIR say, and uninstalls: the uninstall removes
 # every file the install wrote and no other, the folders stay, and a second
-# finds nothing to remove; or the install is refused and writes nothing.
+# finds nothing to remove; or the install is refused and writes nothing. All
+# run under umask 077, and every folder an install makes is 755, its files
+# 644 or 755, and a folder that was there keeps its mode.
 #   sh install_check.sh SOURCE_DIR WORK_DIR GENERATOR COMPILER TOOLCHAIN
 #      CROSSCOMPILING [EMULATOR...]
 set -eu
 # The builds here are make's own, not jobs of a make that runs the suite,
 # whose jobserver's descriptors they do not have.
 unset CDPATH MAKEFLAGS MFLAGS MAKELEVEL
+# The installs here go where the test says, as files, whatever the caller's
+# DESTDIR and CMake's install mode (symbolic links into the build) say.
+unset DESTDIR CMAKE_INSTALL_MODE
+umask 077
 source=$1 work=$2 generator=$3 compiler=$4 toolchain=$5 cross=$6
 shift 6
 build=$work/build
@@ -23,14 +29,30 @@ configure() {
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DBUILD_TESTING=OFF "$@" >/dev/null
 }
 tree() { (cd -- "$root" && find . | LC_ALL=C sort); }
+# A line break in a name is read as a "?".
+folders() { (cd -- "$root" && find . -type d -printf '%M %p\0' | tr '\n\0' '?\n' | LC_ALL=C sort); }
+# The folders listed in $1 keep their modes, any other is 755, and each file
+# the install recorded, under $destdir, is 644 or 755.
+modes() {
+    folders | LC_ALL=C comm -23 "$1" - | sed 's/^/changed or gone: /' >"$work/modes"
+    folders | LC_ALL=C comm -13 "$1" - | grep -v '^drwxr-xr-x ' | sed 's/^/made: /' >>"$work/modes"
+    while IFS= read -r path || [ -n "$path" ]; do
+        case $(stat -c %a -- "$destdir$path") in
+            644 | 755) ;;
+            *) ls -l -- "$destdir$path" ;;
+        esac
+    done <"$manifest" >>"$work/modes"
+    [ ! -s "$work/modes" ] || { cat "$work/modes"; exit 1; }
+}
 rm -rf -- "$work"
 mkdir -p -- "$work"
 configure
 cmake --build "$build" >/dev/null
 
-root=$work/prefix
+root=$work/prefix destdir=
 manifest=$build/install_manifest.txt
 cmake --install "$build" --prefix "$root" >/dev/null
+modes /dev/null
 # CMake ends the last path with no line break, and records a file at the
 # top under the prefix's "./".
 awk 1 "$manifest" | LC_ALL=C sort >"$work/recorded"
@@ -98,6 +120,7 @@ while IFS='|' read -r name before destdir prefix after how; do
     (cd "$root" && find . ! -type d) >"$work/others"
     rm -rf -- "$root" && mkdir -- "$root"
     put "$before"
+    folders >"$work/folders"
     destdir=$(field "$destdir") prefix=$(field "$prefix") man=
     case $how in 'man in '*) man=$(field "${how#man in }") ;; esac
     # Configured again only where the row's man folder differs from the last.
@@ -118,6 +141,7 @@ while IFS='|' read -r name before destdir prefix after how; do
             fi ;;
     esac
     install_row || { cat "$work/out"; exit 1; }
+    modes "$work/folders"
     # Each file is where CMake's record says, with DESTDIR in front.
     while IFS= read -r path || [ -n "$path" ]; do
         [ -f "$destdir$path" ] || { echo "recorded, but not in place: $destdir$path"; exit 1; }
