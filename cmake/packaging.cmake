@@ -47,7 +47,7 @@ file(MAKE_DIRECTORY ${stage})
 # Packers take owners and modes from the files and write under the umask, and
 # a zip records local times; so they run as Debian's package builder does,
 # under umask 022, fakeroot and UTC, and entries bear SOURCE_DATE_EPOCH, the
-# caller's or the release's day.
+# caller's or the release's day. A path of any UTF-8 bytes needs a UTF-8 locale.
 find_program(DATACARD_FAKEROOT fakeroot)
 if(WIN32 AND NOT DATACARD_GROFF)
     # A plain install may do without the manual as text; the zip may not.
@@ -66,7 +66,7 @@ else()
     add_custom_target(release
         COMMAND sh -c [[umask 022 && export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$1} && shift && exec "$@"]]
                 sh ${DATACARD_RELEASE_EPOCH}
-                ${DATACARD_FAKEROOT} ${CMAKE_COMMAND} -E env TZ=UTC LC_ALL=C ${pack}
+                ${DATACARD_FAKEROOT} ${CMAKE_COMMAND} -E env TZ=UTC LC_ALL=C.UTF-8 ${pack}
         WORKING_DIRECTORY ${stage}
         VERBATIM)
     add_dependencies(release datacard)

@@ -8,6 +8,14 @@
 # An unpacked source archive is the commit's files already: its packages are
 # built from a copy of them, and no source archive.
 
+# CMake splits a value at a ";", so such a path would name others.
+foreach(path IN ITEMS "release.cmake's folder=${CMAKE_CURRENT_LIST_DIR}" "TMPDIR=$ENV{TMPDIR}"
+                      "PATH=$ENV{PATH}")
+    if(path MATCHES "^([^=]*)=(.*;.*)$")
+        message(FATAL_ERROR "refused: ${CMAKE_MATCH_1} holds a \";\", at which CMake would "
+                            "split it: ${CMAKE_MATCH_2}")
+    endif()
+endforeach()
 cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH source)
 set(release "${source}/build/release")
 # The release's builds are in the tree they build from, so that the
