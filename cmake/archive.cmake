@@ -18,8 +18,9 @@ unset(ENV{DESTDIR})
 set(install "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${here}/${NAME}" --strip)
 execute_process(COMMAND ${install} OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND ${install} --component license OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
-file(STRINGS "${BUILD_DIR}/install_manifest.txt" installed)
-file(STRINGS "${BUILD_DIR}/install_manifest_license.txt" license)
+# Read as UTF-8, or a path's bytes past ASCII would split it.
+file(STRINGS "${BUILD_DIR}/install_manifest.txt" installed ENCODING UTF-8)
+file(STRINGS "${BUILD_DIR}/install_manifest_license.txt" license ENCODING UTF-8)
 set(files "")
 foreach(file IN LISTS installed license)
     # A file at the top is recorded under the prefix's "./".

@@ -2,9 +2,7 @@
 # The manual page and the package documents, made from templates so that the
 # version and the release date are written once, and where each is installed.
 
-# The footer shows its version twice on a line of 78 columns, where a build
-# between releases names the release it follows and its date the commit's day.
-string(REGEX REPLACE "[+]git.*" "+git" DATACARD_PAGE_VERSION "${PROJECT_VERSION}")
+set(DATACARD_PAGE_VERSION ${PROJECT_VERSION})
 configure_file(man/datacard.1.in datacard.1 @ONLY)
 
 # CMake installs elsewhere than DESTDIR names where it holds a "\" or starts

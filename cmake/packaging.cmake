@@ -18,6 +18,8 @@ if(WIN32 OR DATACARD_STATIC)
 else()
     set(CPACK_GENERATOR DEB)
     set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+    # release.cmake dates the source archive by it, as the packages are.
+    set(CPACK_DATACARD_RELEASE_EPOCH ${DATACARD_RELEASE_EPOCH})
     set(CPACK_PACKAGE_CONTACT "${DATACARD_MAINTAINER}")
     set(CPACK_PACKAGE_DESCRIPTION [[
 datacard is a small interactive console program. It greets the user with
@@ -44,7 +46,8 @@ file(MAKE_DIRECTORY ${stage})
 
 # Packers take owners and modes from the files and write under the umask, and
 # a zip records local times; so they run as Debian's package builder does,
-# under umask 022, fakeroot and UTC, and entries bear SOURCE_DATE_EPOCH.
+# under umask 022, fakeroot and UTC, and entries bear SOURCE_DATE_EPOCH, the
+# caller's or the release's day. A path of any UTF-8 bytes needs a UTF-8 locale.
 find_program(DATACARD_FAKEROOT fakeroot)
 if(WIN32 AND NOT DATACARD_GROFF)
     # A plain install may do without the manual as text; the zip may not.
@@ -61,8 +64,9 @@ if(lacking)
         COMMAND ${CMAKE_COMMAND} -E false)
 else()
     add_custom_target(release
-        COMMAND sh -c [[umask 022 && exec "$@"]] sh
-                ${DATACARD_FAKEROOT} ${CMAKE_COMMAND} -E env TZ=UTC LC_ALL=C ${pack}
+        COMMAND sh -c [[umask 022 && export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$1} && shift && exec "$@"]]
+                sh ${DATACARD_RELEASE_EPOCH}
+                ${DATACARD_FAKEROOT} ${CMAKE_COMMAND} -E env TZ=UTC LC_ALL=C.UTF-8 ${pack}
         WORKING_DIRECTORY ${stage}
         VERBATIM)
     add_dependencies(release datacard)

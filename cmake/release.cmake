@@ -1,48 +1,50 @@
 # SPDX-License-Identifier: MIT
-# Makes a release of the commit checked out, in build/release/: its source
-# archive by git archive, and every package, each by its preset from that
-# archive's files unpacked afresh in build/release-source/, so that they are
-# the commit's whatever the working tree holds; and their SHA256SUMS.
+# Makes a release of the commit checked out, in build/release/: every package,
+# each by its preset from the commit's files as git archive gives them,
+# unpacked afresh in build/release-source/, so that they are the commit's
+# whatever the working tree holds; the source archive of those files; and
+# their SHA256SUMS.
 #   cmake -P cmake/release.cmake
 # An unpacked source archive is the commit's files already: its packages are
-# built from a copy of them, and no source archive. A tree whose commit is
-# unknown makes no release.
+# built from a copy of them, and no source archive.
+
+# CMake splits a value at a ";", so such a path would name others.
+foreach(path IN ITEMS "release.cmake's folder=${CMAKE_CURRENT_LIST_DIR}" "TMPDIR=$ENV{TMPDIR}"
+                      "PATH=$ENV{PATH}")
+    if(path MATCHES "^([^=]*)=(.*;.*)$")
+        message(FATAL_ERROR "refused: ${CMAKE_MATCH_1} holds a \";\", at which CMake would "
+                            "split it: ${CMAKE_MATCH_2}")
+    endif()
+endforeach()
 cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH source)
-if(DEFINED DATACARD_COMMIT)
-    message(FATAL_ERROR "refused: a release is of the files of the commit checked out, or of "
-                        "a source archive unpacked, and DATACARD_COMMIT would name another; "
-                        "check that commit out (git worktree add FOLDER COMMIT) and make its "
-                        "release there, without DATACARD_COMMIT")
-endif()
-include("${CMAKE_CURRENT_LIST_DIR}/commit.cmake")
-if(commit_time STREQUAL "")
-    message(FATAL_ERROR "refused: the commit of ${source} is unknown, and a release is one "
-                        "commit's: make it in a git checkout of the commit, or in its source "
-                        "archive unpacked. ${commit_unknown}")
-endif()
-# No variable of the caller's but where programs and temporary files are
-# reaches git or the builds, so that no compiler, flags or git settings of
-# theirs do.
-set(clean env -i "PATH=$ENV{PATH}" "TMPDIR=$ENV{TMPDIR}")
 set(release "${source}/build/release")
 # The release's builds are in the tree they build from, so that the
 # checkout's own build folders stay its own.
 set(tree "${source}/build/release-source")
-file(REMOVE_RECURSE "${release}" "${tree}")
+file(REMOVE_RECURSE "${release}" "${tree}" "${tree}.git")
 file(MAKE_DIRECTORY "${release}" "${tree}")
-if(commit_checkout)
-    # A bare clone with no template has none of the checkout's settings,
-    # attributes, replace objects or grafts; the builder's go with the
-    # environment, the system's by git's.
-    set(clone "${tree}.git")
-    file(REMOVE_RECURSE "${clone}")
-    execute_process(COMMAND git clone -q --bare --shared --template= -- "${source}" "${clone}"
+
+# No variable of the caller's but where programs and temporary files are
+# reaches git or the builds, so that no compiler, flags, git settings or
+# GIT_DIR of theirs do.
+set(clean env -i "PATH=$ENV{PATH}" "TMPDIR=$ENV{TMPDIR}")
+if(NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
+    list(APPEND clean "SOURCE_DATE_EPOCH=$ENV{SOURCE_DATE_EPOCH}")
+endif()
+
+# The files: the commit's, from a bare clone with no template, which has none
+# of the checkout's settings, attributes, replace objects or grafts.
+if(EXISTS "${source}/.git")
+    set(git ${clean} GIT_CONFIG_NOSYSTEM=1 GIT_ATTR_NOSYSTEM=1 git --no-replace-objects)
+    execute_process(COMMAND ${git} -C "${source}" rev-parse --verify "HEAD^{commit}"
+                    OUTPUT_VARIABLE commit OUTPUT_STRIP_TRAILING_WHITESPACE
                     COMMAND_ERROR_IS_FATAL ANY)
-    set(archive ${clean} GIT_CONFIG_NOSYSTEM=1 GIT_ATTR_NOSYSTEM=1
-                git --no-replace-objects -C "${clone}"
-                -c tar.umask=022 -c "tar.tar.gz.command=gzip -9n" archive ${commit_hash})
-    execute_process(COMMAND ${archive} --format=tar -o "${clone}/tree.tar" COMMAND_ERROR_IS_FATAL ANY)
-    file(ARCHIVE_EXTRACT INPUT "${clone}/tree.tar" DESTINATION "${tree}")
+    execute_process(COMMAND ${git} clone -q --bare --shared --template= -- "${source}" "${tree}.git"
+                    COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND ${git} -C "${tree}.git" archive --format=tar -o files.tar ${commit}
+                    COMMAND_ERROR_IS_FATAL ANY)
+    file(ARCHIVE_EXTRACT INPUT "${tree}.git/files.tar" DESTINATION "${tree}")
+    message(STATUS "release: commit ${commit}")
 else()
     # Every file but the build folders and any git checkout the tree was
     # unpacked in, by sh, for the source's path may hold a pattern's bytes.
@@ -54,15 +56,8 @@ else()
                     WORKING_DIRECTORY "${source}"
                     COMMAND_ERROR_IS_FATAL ANY)
 endif()
-# The time of the commit whose files are built, as the archive holds it,
-# stamps every file, unless the caller set one.
-file(READ "${tree}/cmake/commit.txt" text)
-datacard_read_commit("${text}" "${tree}/cmake/commit.txt")
-if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
-    set(ENV{SOURCE_DATE_EPOCH} "${commit_time}")
-endif()
-list(APPEND clean "SOURCE_DATE_EPOCH=$ENV{SOURCE_DATE_EPOCH}")
-message(STATUS "release: commit ${commit_hash}, SOURCE_DATE_EPOCH=$ENV{SOURCE_DATE_EPOCH}")
+
+# The packages, each by its preset.
 set(names "")
 foreach(preset package package-linux-x86_64 package-linux-aarch64 package-windows)
     message(STATUS "release: ${preset}")
@@ -72,13 +67,6 @@ foreach(preset package package-linux-x86_64 package-linux-aarch64 package-window
                     COMMAND_ERROR_IS_FATAL ANY)
     execute_process(COMMAND ${clean} "${CMAKE_COMMAND}" --build "${build}" --target release
                     COMMAND_ERROR_IS_FATAL ANY)
-    if(preset STREQUAL "package" AND commit_checkout)
-        # The source archive, named as the packages are, beside the .deb.
-        include("${build}/CPackConfig.cmake")
-        set(name "datacard-${CPACK_PACKAGE_VERSION}")
-        execute_process(COMMAND ${archive} --format=tar.gz --prefix=${name}/ -o "${build}/${name}.tar.gz"
-                        COMMAND_ERROR_IS_FATAL ANY)
-    endif()
     # Named by sh in the folder, whose path may hold a pattern's bytes, and
     # with no ls, which the caller's settings would quote or colour.
     execute_process(COMMAND ${clean} sh -c [[
@@ -94,6 +82,28 @@ foreach(preset package package-linux-x86_64 package-linux-aarch64 package-window
         list(APPEND names "${name}")
     endforeach()
 endforeach()
+
+# The source archive, beside the .deb and named and dated as it is, by GNU tar
+# with every owner, mode, time and order fixed: git 2.39's archive sets no time.
+if(EXISTS "${source}/.git")
+    set(build "${tree}/build/package")
+    include("${build}/CPackConfig.cmake")
+    set(name "datacard-${CPACK_PACKAGE_VERSION}")
+    set(epoch "$ENV{SOURCE_DATE_EPOCH}")
+    if(epoch STREQUAL "")
+        set(epoch ${CPACK_DATACARD_RELEASE_EPOCH})
+    endif()
+    file(ARCHIVE_EXTRACT INPUT "${tree}.git/files.tar" DESTINATION "${tree}.git/${name}")
+    execute_process(COMMAND ${clean} tar -c --format=gnu --sort=name --mtime=@${epoch}
+                            --owner=0 --group=0 --numeric-owner --mode=u+w,go-w,a+rX -- ${name}
+                    COMMAND ${clean} gzip -9n
+                    WORKING_DIRECTORY "${tree}.git"
+                    OUTPUT_FILE "${build}/${name}.tar.gz"
+                    COMMAND_ERROR_IS_FATAL ANY)
+    file(COPY_FILE "${build}/${name}.tar.gz" "${release}/${name}.tar.gz")
+    list(APPEND names "${name}.tar.gz")
+endif()
+
 list(SORT names)
 execute_process(COMMAND ${clean} sha256sum -- ${names}
                 WORKING_DIRECTORY "${release}"

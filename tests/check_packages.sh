@@ -6,7 +6,7 @@
 # those two builds:
 #   cmake --preset dev && cmake --build --preset dev && cmake -P cmake/release.cmake
 #   bash tests/check_packages.sh
-# It needs git, lintian, dpkg-dev, binutils, unzip, qemu-user, wine64, busybox, and
+# It needs lintian, dpkg-dev, binutils, unzip, qemu-user, wine64, busybox, and
 # unshare (util-linux) with user namespaces, or root, for the empty root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,13 +33,11 @@ aarch64=$(one "aarch64 archive" "$builds"/*/datacard-*-linux-aarch64.tar.gz)
 zip=$(one "Windows zip" "$builds"/*/datacard-*-windows-x86_64.zip)
 unset GLOBIGNORE
 version=$(dpkg-deb -f "$deb" Version)
-# One version names every package: the release's in the commit that marks
-# it, or that with the commit's UTC time and hash, which dpkg orders between
-# the release and the next.
+# One version names every package: the release's with the mark of the builds
+# after it, which dpkg orders between the release and the next.
 released=$(sed -n 's/^project(datacard VERSION \([0-9.]*\)$/\1/p' CMakeLists.txt)
-commit=$(TZ=UTC0 git log -1 --date=format-local:%Y%m%d%H%M%S --format=%cd.%H)
-expected=$released+git${commit:0:27}
-! grep -qx 'set(DATACARD_RELEASE ON)' CMakeLists.txt || expected=$released
+mark=$(sed -n 's/^set(DATACARD_VERSION_MARK "\(.*\)")$/\1/p' CMakeLists.txt)
+expected=$released$mark
 [[ $version == "$expected" ]] || fail "the packages' version is $version, not $expected"
 dpkg --compare-versions "$released" le "$version" &&
     dpkg --compare-versions "$version" lt "${released%.*}.$((${released##*.} + 1))" ||

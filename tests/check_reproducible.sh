@@ -3,9 +3,10 @@
 # reprotest builds the commit's release by two builders of other folders,
 # umasks, time zones, locales, homes and environments, the second with git
 # settings that would change a source archive, and compares them with
-# diffoscope. Each builder of the table below, whose git settings, working
-# tree, replace objects, compiler flags or shell settings once changed or
-# broke the release, makes the control's. The source archive, unpacked in a
+# diffoscope. Each builder of the table below, whose git settings or GIT_DIR,
+# folder, working tree, replace objects, compiler flags or shell settings once
+# changed or broke the release, makes the control's; a path that CMake cannot
+# hold is refused before anything is built. The source archive, unpacked in a
 # folder whose path holds a blank, passes the README's test command and makes
 # the same packages, leaving its own build folders; where the path holds a
 # pattern, the .deb is refused rather than packed empty.
@@ -100,6 +101,19 @@ builder "a replace object for HEAD, of another time and files, and a graft" '
         GIT_COMMITTER_NAME=other GIT_COMMITTER_EMAIL=other@example.org \
         GIT_COMMITTER_DATE="@1700000000 +0000" git commit-tree -m other "HEAD~1^{tree}") &&
     git -C "$tree" replace HEAD "$other" && echo "$head" >"$tree/.git/info/grafts"'
+# Last, for it moves the builder's tree; GIT_DIR, which would redirect the
+# clone, is set after it.
+builder "a folder whose path holds a blank and a non-ASCII byte, and GIT_DIR of another clone" '
+    tree="$work/dir ü" && clone && git clone -q . "$work/other" &&
+    git -C "$work/other" checkout -q "$head~1" && env=(GIT_DIR="$work/other/.git")'
+
+step "a release refused where its path holds a ;, before it builds"
+mkdir -p "$work/se;mi/cmake"
+cp cmake/release.cmake "$work/se;mi/cmake/"
+! cmake -P "$work/se;mi/cmake/release.cmake" >"$work/semi.log" 2>&1 ||
+    fail "a release ran in a folder whose path holds a ;"
+grep -q 'refused: .* holds a ";"' "$work/semi.log" || fail "the refused release did not say why"
+[[ ! -e "$work/se;mi/build" ]] || fail "the refused release made $work/se;mi/build"
 
 step "the source archive, unpacked in a folder whose path holds a blank"
 for package in "$release"/datacard-*.tar.gz; do
