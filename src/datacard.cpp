@@ -50,7 +50,6 @@ static void forget_errors()
     SetLastError(0);
 }
 
-// Where a regular file stands before the first read; -1 for any other input.
 static file_offset regular_file_offset()
 {
     struct _stat64 info {};
@@ -136,7 +135,8 @@ int age;
 float high;
 float weight;
 
-// Counted by hand, since one runtime's ftell miscounts a file that grew.
+// Counted by hand, since msvcrt's and UCRT's ftell, as Wine runs them,
+// miscount a file that grew.
 static file_offset taken;  // the answers' bytes: all read but the name's end
 static bool terminal;
 // Where a regular file stood before the first read; -1 for any other input.
@@ -233,8 +233,9 @@ static int read_number(int& number)
     return c;
 }
 
-// By hand too: one library's "%s" reads on after an error, another past a
-// full word. It starts at `c`, the byte the number read stopped at.
+// By hand too: glibc's and musl's "%s" read on after an error, and UCRT's, as
+// Wine runs it, past a full word. It starts at `c`, the byte the number read
+// stopped at.
 static void read_word(int c, char (&word)[sizeof name])
 {
     while (is_space(c)) {
@@ -244,10 +245,11 @@ static void read_word(int c, char (&word)[sizeof name])
     while (c != EOF && !is_space(c)) {
         word[length++] = static_cast<char>(c);
         if (length == sizeof word - 1) {
-            break;  // what does not fit is left for the next reader
+            break;  // full, so no byte after it is waited for
         }
         c = next_byte();
     }
+    word[length] = '\0';
     if (is_space(c)) {
         --taken;  // the white space after the word is not the answer's
     }

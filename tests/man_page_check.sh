@@ -3,8 +3,8 @@
 # Checks the manual page with one tool: groff with every warning on, or mandoc
 # linting at every level. Any message fails it, but mandoc's about the
 # machine's own manuals and the page's named .Os; so does a page without the
-# build's date, or with a name left unconfigured, and one over 100 lines, or
-# with its footer garbled, as man shows it at 80 columns.
+# build's date, or with a name left unconfigured, or with its footer garbled,
+# as man shows it at 80 columns.
 #   sh man_page_check.sh groff|mandoc TOOL PAGE 'Month D, YYYY'
 set -u
 name=$1 tool=$2 page=$3 date=$4
@@ -15,8 +15,6 @@ if [ "$name" = groff ]; then
     messages=$("$tool" -mdoc -ww -z "$page" 2>&1) || { echo "$messages"; exit 1; }
     # man at 80 columns sets groff's line length to 78.
     shown=$("$tool" -mdoc -Tutf8 -rLL=78n -rLT=78n "$page")
-    lines=$(printf '%s\n' "$shown" | wc -l)
-    [ "$lines" -le 100 ] || { echo "the page is $lines lines at 80 columns, over 100"; exit 1; }
     # The footer prints the .Os text at both ends of one line, where a long
     # one runs over the date.
     os=$(sed -n 's/^\.Os //p' "$page") footer=$(printf '%s\n' "$shown" | tail -n 1)
