@@ -2,7 +2,6 @@
 # The manual page and the package documents, made from templates so that the
 # version and the release date are written once, and where each is installed.
 
-set(DATACARD_PAGE_VERSION ${PROJECT_VERSION})
 configure_file(man/datacard.1.in datacard.1 @ONLY)
 
 # CMake installs elsewhere than DESTDIR names where it holds a "\" or starts
