@@ -106,7 +106,10 @@ for arch in x86_64 aarch64; do
     # Unpacked by root, each folder it holds is everyone's to enter.
     modes=$(tar -tvzf "$archive" | awk '$1 !~ /^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x)$/')
     [[ -z $modes ]] || fail "entries of $archive of another mode than 755 or 644:"$'\n'"$modes"
-    diff -u <(recorded "$archive" license ".*/archive-stage/$top" "$top/") \
+    # The files CMake recorded, and entries for the archive's own folders
+    # alone, which a prefix's shared ones are not.
+    diff -u <({ recorded "$archive" license ".*/archive-stage/$top" "$top/"
+                printf '%s\n' "$top/" "$top/share/doc/datacard/"; } | LC_ALL=C sort) \
         <(tar -tzf "$archive" | LC_ALL=C sort)
     # Unpacked by root into a prefix, the files belong to root.
     owners=$(tar --numeric-owner -tvzf "$archive" | awk '$2 != "0/0"')
