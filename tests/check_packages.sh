@@ -19,6 +19,9 @@ one() {
     (($# == 1)) && [[ -f $1 ]] || fail "expected one $what, found: $*"
     echo "$1"
 }
+# The entries of a listing in ls -l's form whose mode is none of a package's:
+# 755 for a folder or a program, 644 for any other file.
+odd_modes() { awk '$1 !~ /^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x)$/'; }
 # Each package lies in the build folder of its preset, in the tree the
 # release built from, and a copy in the release folder.
 release=build/release
@@ -86,7 +89,7 @@ diff -u <(recorded "$deb" debian /usr ./usr/ | awk -F/ '{ folder = $1 "/"
               for (i = 2; i < NF; i++) { folder = folder $i "/"; if (!seen[folder]++) print folder }
               print }' | LC_ALL=C sort) \
         <(dpkg-deb -c "$deb" | awk '{print $6}' | LC_ALL=C sort)
-modes=$(dpkg-deb -c "$deb" | awk '$1 !~ /^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x)$/')
+modes=$(dpkg-deb -c "$deb" | odd_modes)
 [[ -z $modes ]] || fail "entries of the .deb of another mode than 755 or 644:"$'\n'"$modes"
 dpkg-deb -f "$deb" Depends | grep -q '^libc6 ' || fail "the .deb does not depend on libc6"
 dpkg-deb -x "$deb" "$check/deb"
@@ -104,7 +107,7 @@ for arch in x86_64 aarch64; do
     archive=${!arch}
     top=datacard-$version-linux-$arch
     # Unpacked by root, each folder it holds is everyone's to enter.
-    modes=$(tar -tvzf "$archive" | awk '$1 !~ /^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x)$/')
+    modes=$(tar -tvzf "$archive" | odd_modes)
     [[ -z $modes ]] || fail "entries of $archive of another mode than 755 or 644:"$'\n'"$modes"
     # The files CMake recorded, and entries for the archive's own folders
     # alone, which a prefix's shared ones are not.
